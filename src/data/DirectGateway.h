@@ -1,0 +1,33 @@
+#pragma once
+
+#include "Gateway.h"
+
+// Mode 2: a QtSql connection, open for the whole run, chosen by the connection text
+// (native SQLite, native PostgreSQL, or ODBC for anything else).
+class DirectGateway : public Gateway {
+public:
+    // Opens the connection; raises DbError when the database layer refuses it.
+    DirectGateway(const QString& connectionText, const QString& appDir);
+    ~DirectGateway() override;
+    DirectGateway(const DirectGateway&) = delete;
+    DirectGateway& operator=(const DirectGateway&) = delete;
+
+    short ConnectionMode() const override { return DirectMode; }
+    void OpenResultSet(QString& statement) override;
+    bool ExecuteStatement(const QString& statement) override;
+    void BeginTransaction() override;
+    void CommitTransaction() override;
+    void RollbackTransaction() override;
+    void Close() override;
+
+    // The Qt driver in use ("QSQLITE", "QPSQL", "QODBC").
+    QString DriverName() const;
+
+private:
+    QString SqlFor(const QString& statement) const;
+    [[noreturn]] void Raise(const class QSqlError& error) const;
+
+    QString connectionName_;
+    QString password_;  // kept only to keep it out of error texts
+    bool translateEscapes_ = false;
+};

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+
+#include "SharedResultSet.h"
+
+// The seam every read and write goes through. Mode 2 talks to a database directly, mode 3
+// hands signed SQL text to the remote business object. Both keep exactly one result set.
+class Gateway {
+public:
+    static constexpr short DirectMode = 2;
+    static constexpr short RemoteMode = 3;
+
+    virtual ~Gateway() = default;
+    virtual short ConnectionMode() const = 0;
+
+    // Runs a query and fills ResultSet(). In the remote mode the caller's text carries the
+    // checksum prefix afterwards. Errors are raised as DbError.
+    virtual void OpenResultSet(QString& statement) = 0;
+
+    // Runs a statement that returns no rows and reports whether it ran. The direct mode raises
+    // a DbError on failure; the remote mode shows its own messages and answers false.
+    virtual bool ExecuteStatement(const QString& statement) = 0;
+
+    // Transaction brackets for a save; the remote mode has no transaction across calls and
+    // treats them as no-ops.
+    virtual void BeginTransaction() = 0;
+    virtual void CommitTransaction() = 0;
+    virtual void RollbackTransaction() = 0;
+
+    // Closes the connection for good (exit, failed right check).
+    virtual void Close() = 0;
+
+    virtual void CreateDataObjects() { ReleaseDataObjects(); }
+    virtual void ReleaseDataObjects() { result_.Release(); }
+
+    SharedResultSet& ResultSet() { return result_; }
+
+protected:
+    SharedResultSet result_;
+};
+
+// Rolls back unless committed: a save that stops on an error leaves nothing half-written.
+class TransactionGuard {
+public:
+    explicit TransactionGuard(Gateway& gateway) : gateway_(gateway) { gateway_.BeginTransaction(); }
+    ~TransactionGuard() {
+        if (!committed_) gateway_.RollbackTransaction();
+    }
+    TransactionGuard(const TransactionGuard&) = delete;
+    TransactionGuard& operator=(const TransactionGuard&) = delete;
+    void Commit() {
+        gateway_.CommitTransaction();
+        committed_ = true;
+    }
+
+private:
+    Gateway& gateway_;
+    bool committed_ = false;
+};

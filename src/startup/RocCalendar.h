@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+// Fee months and dates: shown in the Republic-of-China calendar (year - 1911), stored as
+// Gregorian digit texts.
+QString AdToRocYearMonth(const QString& text);
+QString AdToRocDate(const QString& text);
+QString RocYearMonthToAd(const QString& text);
+QString SlashYearMonth(const QString& text);
+QString SlashDate(const QString& text);
+bool IsValidYearMonth(const QString& text);
+QString StripSlashes(const QString& text);

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "RunContext.h"
+
+class Dialogs;
+
+// The argument text of the command line: the arguments joined by single spaces.
+QString ArgumentText(const QStringList& arguments);
+
+void ParseCommandLine(RunContext& context, const QString& argumentText);
+bool ConnectDatabase(RunContext& context, const QString& programDir, Dialogs& dialogs);
+bool CheckProgramRight(RunContext& context, const QString& programId, Dialogs& dialogs);
+
+// The whole sequence. Answers 0 when the window may load, otherwise the exit status.
+int RunStartUp(RunContext& context, const QString& argumentText, const QString& programDir,
+               Dialogs& dialogs);
+
+// Exit statuses of a failed start-up.
+enum StartUpStatus { StartedUp = 0, NoUser = 2, NotConnected = 3, NoRight = 4 };

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include "startup/Dialogs.h"
+
+// Stands in for the person at the screen: records every message and answers from a script
+// (Yes when the script has run out, for a question; Ok otherwise).
+class ScriptedDialogs : public Dialogs {
+public:
+    struct Shown {
+        QString text;
+        QString title;
+        MsgIcon icon;
+        MsgButtons buttons;
+    };
+
+    MsgAnswer Show(const QString& text, const QString& title, MsgIcon icon,
+                   MsgButtons buttons) override;
+
+    void Answer(MsgAnswer answer) { answers_.append(answer); }
+    const QList<Shown>& Messages() const { return shown_; }
+    QStringList Texts() const;
+    void Clear() { shown_.clear(); }
+
+private:
+    QList<MsgAnswer> answers_;
+    QList<Shown> shown_;
+};
