@@ -5,7 +5,7 @@
 // Mode 2: a QtSql connection, open for the whole run, chosen by the connection text
 // (native SQLite, native PostgreSQL, or ODBC for anything else).
 class DirectGateway : public Gateway {
-public:
+  public:
     // Opens the connection; raises DbError when the database layer refuses it.
     DirectGateway(const QString& connectionText, const QString& appDir);
     ~DirectGateway() override;
@@ -23,11 +23,11 @@ public:
     // The Qt driver in use ("QSQLITE", "QPSQL", "QODBC").
     QString DriverName() const;
 
-private:
+  private:
     QString SqlFor(const QString& statement) const;
     [[noreturn]] void Raise(const class QSqlError& error) const;
 
     QString connectionName_;
-    QString password_;  // kept only to keep it out of error texts
+    QString connectionText_;  // kept only to keep its passwords out of error texts
     bool translateEscapes_ = false;
 };

@@ -1,13 +1,14 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 
 #include "SharedResultSet.h"
 
 // The seam every read and write goes through. Mode 2 talks to a database directly, mode 3
 // hands signed SQL text to the remote business object. Both keep exactly one result set.
 class Gateway {
-public:
+  public:
     static constexpr short DirectMode = 2;
     static constexpr short RemoteMode = 3;
 
@@ -32,17 +33,27 @@ public:
     virtual void Close() = 0;
 
     virtual void CreateDataObjects() { ReleaseDataObjects(); }
-    virtual void ReleaseDataObjects() { result_.Release(); }
+    virtual void ReleaseDataObjects() { result_->Release(); }
 
-    SharedResultSet& ResultSet() { return result_; }
+    // The current answer. Hold the pointer while reading: a later query gives the gateway a
+    // new set and leaves this one ended and empty, never dangling.
+    std::shared_ptr<SharedResultSet> ResultSet() const { return result_; }
 
-protected:
-    SharedResultSet result_;
+  protected:
+    // Takes a new answer; whoever still reads the previous one sees it released.
+    void SetResult(QStringList fieldNames, QVector<SharedResultSet::Row> rows) {
+        result_->Release();
+        result_ = std::make_shared<SharedResultSet>();
+        result_->Fill(std::move(fieldNames), std::move(rows));
+    }
+
+  private:
+    std::shared_ptr<SharedResultSet> result_ = std::make_shared<SharedResultSet>();
 };
 
 // Rolls back unless committed: a save that stops on an error leaves nothing half-written.
 class TransactionGuard {
-public:
+  public:
     explicit TransactionGuard(Gateway& gateway) : gateway_(gateway) { gateway_.BeginTransaction(); }
     ~TransactionGuard() {
         if (!committed_) gateway_.RollbackTransaction();
@@ -54,7 +65,7 @@ public:
         committed_ = true;
     }
 
-private:
+  private:
     Gateway& gateway_;
     bool committed_ = false;
 };

@@ -8,7 +8,7 @@
 // the gateway and reused; releasing it leaves an ended, empty set, so a reader that kept a
 // reference across another query sees the end instead of a dangling object.
 class SharedResultSet {
-public:
+  public:
     using Row = QVector<QVariant>;
 
     void Fill(QStringList fieldNames, QVector<Row> rows);
@@ -26,7 +26,7 @@ public:
     const QStringList& FieldNames() const { return fieldNames_; }
     const QVector<Row>& Rows() const { return rows_; }
 
-private:
+  private:
     bool open_ = false;
     QStringList fieldNames_;
     QVector<Row> rows_;

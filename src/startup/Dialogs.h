@@ -9,7 +9,7 @@ enum class MsgButtons { Ok, YesNo };
 enum class MsgAnswer { Ok, Yes, No };
 
 class Dialogs {
-public:
+  public:
     virtual ~Dialogs() = default;
     // A null title means the application's default title.
     virtual MsgAnswer Show(const QString& text, const QString& title, MsgIcon icon,

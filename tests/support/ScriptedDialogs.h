@@ -8,7 +8,7 @@
 // Stands in for the person at the screen: records every message and answers from a script
 // (Yes when the script has run out, for a question; Ok otherwise).
 class ScriptedDialogs : public Dialogs {
-public:
+  public:
     struct Shown {
         QString text;
         QString title;
@@ -24,7 +24,7 @@ public:
     QStringList Texts() const;
     void Clear() { shown_.clear(); }
 
-private:
+  private:
     QList<MsgAnswer> answers_;
     QList<Shown> shown_;
 };

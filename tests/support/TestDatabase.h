@@ -1,8 +1,8 @@
 #pragma once
 
+#include <gtest/gtest.h>
 #include <QString>
 #include <QStringList>
-#include <gtest/gtest.h>
 #include <memory>
 #include <vector>
 
@@ -20,12 +20,12 @@ struct Backend {
     bool remote = false;
 };
 
-std::vector<Backend> AllBackends();      // every backend, remote ones included
-std::vector<Backend> DirectBackends();   // the mode-2 ones
+std::vector<Backend> AllBackends();     // every backend, remote ones included
+std::vector<Backend> DirectBackends();  // the mode-2 ones
 std::string BackendName(const testing::TestParamInfo<Backend>& info);
 
 class TestDatabase {
-public:
+  public:
     explicit TestDatabase(const Backend& backend);
     ~TestDatabase();
     TestDatabase(const TestDatabase&) = delete;
@@ -49,7 +49,7 @@ public:
     // The person's answers to the gateway's own messages (the remote mode shows some).
     ScriptedDialogs& Person() { return person_; }
 
-private:
+  private:
     Gateway& Direct();
 
     Backend backend_;
@@ -66,11 +66,11 @@ private:
 };
 
 // Skips (by hand) or fails (CI=true) the current test when the database is not ready.
-#define TF_REQUIRE_DATABASE(database)                                               \
-    do {                                                                            \
-        if (!(database).Unavailable().isEmpty()) {                                  \
-            if (qEnvironmentVariableIsSet("CI") && qgetenv("CI") == "true")         \
-                FAIL() << (database).Unavailable().toStdString();                   \
-            GTEST_SKIP() << (database).Unavailable().toStdString();                 \
-        }                                                                           \
+#define TF_REQUIRE_DATABASE(database)                                       \
+    do {                                                                    \
+        if (!(database).Unavailable().isEmpty()) {                          \
+            if (qEnvironmentVariableIsSet("CI") && qgetenv("CI") == "true") \
+                FAIL() << (database).Unavailable().toStdString();           \
+            GTEST_SKIP() << (database).Unavailable().toStdString();         \
+        }                                                                   \
     } while (0)

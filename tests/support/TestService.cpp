@@ -1,3 +1,5 @@
 #include "TestService.h"
 
-std::unique_ptr<TestService> StartTestService(const QString&, const QString&) { return nullptr; }
+std::unique_ptr<TestService> StartTestService(const QString&, const QString&) {
+    return nullptr;
+}

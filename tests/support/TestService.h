@@ -6,7 +6,7 @@
 // The remote service running on loopback over a test database, with a key file laid out
 // where the program looks for it (appDir + "../Report/Enc.rpt").
 class TestService {
-public:
+  public:
     virtual ~TestService() = default;
     virtual QString Address() const = 0;
 };

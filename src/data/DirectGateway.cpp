@@ -1,0 +1,126 @@
+#include "DirectGateway.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <atomic>
+
+#include "ConnectionText.h"
+#include "DbError.h"
+#include "EscapeTranslator.h"
+
+namespace {
+
+// The generic failure number of the data provider, for errors without a numeric code.
+constexpr qint32 ProviderErrorNumber = -2147467259;
+
+QString NextConnectionName() {
+    static std::atomic<int> counter{0};
+    return QStringLiteral("tf-direct-%1").arg(++counter);
+}
+
+// Lock and time-out conditions are shown to the person as network congestion.
+bool IsBusy(const QString& driver, const QString& code) {
+    if (driver == u"QSQLITE") return code == u"5" || code == u"6";
+    if (driver == u"QPSQL")
+        return code == u"55P03" || code == u"57014" || code == u"40P01" || code == u"40001";
+    return code == u"HYT00" || code == u"HYT01";
+}
+
+}  // namespace
+
+DirectGateway::DirectGateway(const QString& connectionText, const QString& appDir)
+    : connectionName_(NextConnectionName()), connectionText_(connectionText) {
+    const DirectConnectionSpec spec = ParseConnectionText(connectionText, appDir);
+    translateEscapes_ = spec.driver != u"QODBC";
+    QSqlDatabase db = QSqlDatabase::addDatabase(spec.driver, connectionName_);
+    db.setDatabaseName(spec.databaseName);
+    if (!spec.host.isEmpty()) db.setHostName(spec.host);
+    if (spec.port > 0) db.setPort(spec.port);
+    if (!spec.user.isEmpty()) db.setUserName(spec.user);
+    if (!spec.password.isEmpty()) db.setPassword(spec.password);
+    if (spec.driver == u"QSQLITE")
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    if (!db.open()) {
+        const QSqlError error = db.lastError();
+        const QString text = error.text();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(connectionName_);
+        throw DbError(ProviderErrorNumber, RedactPasswords(text, connectionText));
+    }
+}
+
+DirectGateway::~DirectGateway() {
+    Close();
+}
+
+QString DirectGateway::DriverName() const {
+    return QSqlDatabase::database(connectionName_, false).driverName();
+}
+
+QString DirectGateway::SqlFor(const QString& statement) const {
+    return translateEscapes_ ? TranslateOdbcEscapes(statement) : statement;
+}
+
+void DirectGateway::Raise(const QSqlError& error) const {
+    const QString code = error.nativeErrorCode();
+    bool numeric = false;
+    const qint32 native = code.toInt(&numeric);
+    const qint32 number = IsBusy(DriverName(), code) ? DbError::TimeoutNumber
+                          : numeric && native != 0   ? native
+                                                     : ProviderErrorNumber;
+    QString text = error.text();
+    if (!numeric && !code.isEmpty()) text = code + u' ' + text;
+    throw DbError(number, RedactPasswords(text, connectionText_));
+}
+
+void DirectGateway::OpenResultSet(QString& statement) {
+    CreateDataObjects();
+    const QString sql = SqlFor(statement);
+    QSqlQuery query(QSqlDatabase::database(connectionName_, false));
+    query.setForwardOnly(true);
+    if (!query.exec(sql)) Raise(query.lastError());
+    const QSqlRecord record = query.record();
+    QStringList names;
+    for (int i = 0; i < record.count(); ++i) names.append(record.fieldName(i));
+    QVector<SharedResultSet::Row> rows;
+    while (query.next()) {
+        SharedResultSet::Row row(record.count());
+        for (int i = 0; i < record.count(); ++i) row[i] = query.value(i);
+        rows.append(std::move(row));
+    }
+    if (query.lastError().isValid()) Raise(query.lastError());
+    SetResult(std::move(names), std::move(rows));
+}
+
+bool DirectGateway::ExecuteStatement(const QString& statement) {
+    CreateDataObjects();
+    const QString sql = SqlFor(statement);
+    QSqlQuery query(QSqlDatabase::database(connectionName_, false));
+    if (!query.exec(sql)) Raise(query.lastError());
+    ReleaseDataObjects();
+    return true;
+}
+
+void DirectGateway::BeginTransaction() {
+    QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
+    if (!db.transaction()) Raise(db.lastError());
+}
+
+void DirectGateway::CommitTransaction() {
+    QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
+    if (!db.commit()) Raise(db.lastError());
+}
+
+void DirectGateway::RollbackTransaction() {
+    QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
+    db.rollback();
+}
+
+void DirectGateway::Close() {
+    if (!QSqlDatabase::contains(connectionName_)) return;
+    ReleaseDataObjects();
+    QSqlDatabase::database(connectionName_, false).close();
+    QSqlDatabase::removeDatabase(connectionName_);
+}

@@ -1,0 +1,92 @@
+#include "RocCalendar.h"
+
+#include "TextRoutines.h"
+
+namespace {
+
+constexpr int RocOffset = 1911;
+
+// A whole number written with at least `width` digits, as the formats "00" and "0000" do.
+QString Padded(double value, int width) {
+    const auto n = static_cast<long long>(value);
+    QString digits = QString::number(n < 0 ? -n : n).rightJustified(width, u'0');
+    return n < 0 ? u'-' + digits : digits;
+}
+
+QString Sliced(const QString& s, std::initializer_list<int> cuts) {
+    QString out;
+    int from = 0;
+    for (int cut : cuts) {
+        if (!out.isEmpty()) out += u'/';
+        out += s.mid(from, cut - from);
+        from = cut;
+    }
+    return out + u'/' + s.mid(from);
+}
+
+QString AdToRoc(const QString& text, qsizetype minimumLength) {
+    const QString s = StripSlashes(text).trimmed();
+    if (s.size() < minimumLength) return {};
+    return Padded(TextValue(s.left(4)) - RocOffset, 2) + s.mid(4);
+}
+
+}  // namespace
+
+QString AdToRocYearMonth(const QString& text) {
+    return AdToRoc(text, 4);
+}
+
+QString AdToRocDate(const QString& text) {
+    return AdToRoc(text, 5);
+}
+
+QString RocYearMonthToAd(const QString& text) {
+    const QString trimmed = text.trimmed();
+    if (trimmed.size() < 4) return {};
+    const QString s = StripSlashes(trimmed);
+    return Padded(TextValue(s.left(s.size() - 2)) + RocOffset, 4) + s.right(2);
+}
+
+QString SlashYearMonth(const QString& text) {
+    QString s = StripSlashes(text);
+    if (ByteLength(s) == 5 && s.startsWith(u'0')) s.remove(0, 1);
+    switch (ByteLength(s)) {
+        case 4:
+            return Sliced(s, {2});
+        case 5:
+            return Sliced(s, {3});
+        case 6:
+            return Sliced(s, {4});
+        default:
+            return s;
+    }
+}
+
+QString SlashDate(const QString& text) {
+    if (text.trimmed().isEmpty()) return text;
+    QString s = StripSlashes(text);
+    if (ByteLength(s) == 7 && s.startsWith(u'0')) s.remove(0, 1);
+    switch (ByteLength(s)) {
+        case 6:
+            return Sliced(s, {2, 4});
+        case 7:
+            return Sliced(s, {3, 5});
+        case 8:
+            return Sliced(s, {4, 6});
+        default:
+            return {};
+    }
+}
+
+bool IsValidYearMonth(const QString& text) {
+    const short b = ByteLength(text);
+    if (b <= 2) return false;
+    const double year = TextValue(text.left(b - 2));
+    const double month = TextValue(text.mid(b - 2));
+    return year >= 1 && month >= 1 && month <= 12;
+}
+
+// Every character is kept but the slashes, whatever blanks surround the text.
+QString StripSlashes(const QString& text) {
+    return QString(text).remove(u'/');
+}

@@ -1,0 +1,116 @@
+#include "StartUp.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "Big5.h"
+#include "Dialogs.h"
+#include "TextRoutines.h"
+#include "data/DbError.h"
+#include "data/DirectGateway.h"
+#include "data/Queries.h"
+#include "data/RemoteGateway.h"
+
+namespace {
+
+const QString ConnectionFileName = QStringLiteral("connect.TXT");
+
+QString WithOneSeparator(const QString& dir) {
+    QString native = QDir::toNativeSeparators(dir);
+    while (native.endsWith(QDir::separator())) native.chop(1);
+    return native + QDir::separator();
+}
+
+// Line 1 of the connection file, read in the Big5 code page; null when it cannot be read.
+QString FirstLine(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    QByteArray line = file.readLine();
+    while (line.endsWith('\n') || line.endsWith('\r')) line.chop(1);
+    return Big5::Decode(line);
+}
+
+void ReportNotConnected(Dialogs& dialogs) {
+    dialogs.Show(QStringLiteral("連線失敗！"), QStringLiteral("檢查"), MsgIcon::Information);
+}
+
+// Chooses the mode and opens its gateway; answers the test table, or raises DbError.
+QString OpenGateway(RunContext& context, Dialogs& dialogs) {
+    if (context.ConnectionText.left(4).toLower() == u"http") {
+        context.ConnectionMode = Gateway::RemoteMode;
+        context.Connection = OpenRemoteGateway(context.ConnectionText, context.AppDir, dialogs);
+        return QStringLiteral("FNC01");
+    }
+    context.ConnectionMode = Gateway::DirectMode;
+    context.Connection = std::make_unique<DirectGateway>(context.ConnectionText, context.AppDir);
+    return QStringLiteral("TCM00");
+}
+
+}  // namespace
+
+QString ArgumentText(const QStringList& arguments) {
+    return arguments.join(u' ');
+}
+
+void ParseCommandLine(RunContext& context, const QString& argumentText) {
+    if (argumentText.isEmpty()) return;
+    QString work = argumentText;
+    context.UserId = NextToken(work);
+    context.CmdToken2 = NextToken(work);
+    context.BranchCode = NextToken(work);
+    context.CmdToken4 = NextToken(work);
+}
+
+bool ConnectDatabase(RunContext& context, const QString& programDir, Dialogs& dialogs) {
+    context.AppDir = WithOneSeparator(programDir);
+    const QString path = context.AppDir + ConnectionFileName;
+    const QFileInfo info(path);
+    const QString line = info.isFile() ? FirstLine(path) : QString();
+    if (line.isEmpty()) {
+        ReportNotConnected(dialogs);
+        return false;
+    }
+    QString rest = line;
+    context.ConnectionText = NextToken(rest, QStringLiteral(","));
+    try {
+        const QString table = OpenGateway(context, dialogs);
+        const QString answer = LookupFields(context.Db(), QStringLiteral("Count(*)"), table);
+        if (TextValue(answer) != 0) return true;
+    } catch (const DbError&) {
+        // Any failure of the connection or of its test means the database is not usable.
+    }
+    ReportNotConnected(dialogs);
+    return false;
+}
+
+bool CheckProgramRight(RunContext& context, const QString& programId, Dialogs& dialogs) {
+    const QString statement = QStringLiteral("Select COUNT(*)") + QStringLiteral(" FROM PMC01 A") +
+                              QStringLiteral(" ,PMT03 B") + QStringLiteral(" ,PMT01 C") +
+                              QStringLiteral(" WHERE A.USER_ID=") + SqlLiteral(context.UserId) +
+                              QStringLiteral(" AND A.USER_ID=B.USER_ID") +
+                              QStringLiteral(" AND B.GROUP_ID=C.GROUP_ID AND PROG_ID='") +
+                              QuoteDoubled(programId) + QStringLiteral("'");
+    try {
+        if (TextValue(QueryScalar(context.Db(), statement)) > 0) return true;
+    } catch (const DbError&) {
+        ReportNotConnected(dialogs);
+        return false;
+    }
+    dialogs.Show(QStringLiteral("您沒有使用本程式的權限！"), QStringLiteral("檢查"),
+                 MsgIcon::Error);
+    if (context.ConnectionMode == Gateway::DirectMode && context.Connection) {
+        context.Connection->Close();
+        context.Connection.reset();
+    }
+    return false;
+}
+
+int RunStartUp(RunContext& context, const QString& argumentText, const QString& programDir,
+               Dialogs& dialogs) {
+    ParseCommandLine(context, argumentText);
+    if (context.UserId.isEmpty()) return NoUser;
+    if (!ConnectDatabase(context, programDir, dialogs)) return NotConnected;
+    if (!CheckProgramRight(context, QStringLiteral("TF40110"), dialogs)) return NoRight;
+    return StartedUp;
+}

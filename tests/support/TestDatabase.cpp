@@ -1,0 +1,162 @@
+#include "TestDatabase.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <atomic>
+
+#include "data/ConnectionText.h"
+#include "data/DbError.h"
+#include "data/DirectGateway.h"
+#include "data/RemoteGateway.h"
+
+namespace {
+
+QString ReadSource(const QString& relative) {
+    QFile file(QStringLiteral(TF_SOURCE_DIR "/") + relative);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+// The statements of a SQL file: comments dropped, split at ";" ending a line.
+QStringList Statements(const QString& sql) {
+    QString text = sql;
+    text.remove(QRegularExpression(QStringLiteral("--[^\n]*")));
+    QStringList statements;
+    for (const QString& part : text.split(QRegularExpression(QStringLiteral(";\\s*(\n|$)"))))
+        if (!part.trimmed().isEmpty()) statements.append(part.trimmed());
+    return statements;
+}
+
+QString PostgresAdminText() {
+    return qEnvironmentVariable("TF_TEST_PG");
+}
+
+bool OdbcDriverInstalled(const QString& name) {
+    QFile ini(QStringLiteral("/etc/odbcinst.ini"));
+    return ini.open(QIODevice::ReadOnly) &&
+           QString::fromUtf8(ini.readAll()).contains(u'[' + name + u']');
+}
+
+QString UniqueName() {
+    static std::atomic<int> counter{0};
+    return QStringLiteral("tf_test_%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter);
+}
+
+// The underlying engine of a backend name: "sqlite", "postgres".
+QString Engine(const QString& backend) {
+    return backend.endsWith(u"postgres") ? QStringLiteral("postgres") : QStringLiteral("sqlite");
+}
+
+}  // namespace
+
+std::vector<Backend> DirectBackends() {
+    return {{QStringLiteral("sqlite")},
+            {QStringLiteral("postgres")},
+            {QStringLiteral("odbc_sqlite")},
+            {QStringLiteral("odbc_postgres")}};
+}
+
+std::vector<Backend> AllBackends() {
+    std::vector<Backend> all = DirectBackends();
+    all.push_back({QStringLiteral("remote_sqlite"), true});
+    all.push_back({QStringLiteral("remote_postgres"), true});
+    return all;
+}
+
+std::string BackendName(const testing::TestParamInfo<Backend>& info) {
+    return info.param.name.toStdString();
+}
+
+TestDatabase::TestDatabase(const Backend& backend)
+    : backend_(backend), dir_(std::make_unique<QTemporaryDir>()) {
+    appDir_ = QDir(dir_->path()).filePath(QStringLiteral("EXEFILE")) + u'/';
+    QDir().mkpath(appDir_);
+    const bool odbc = backend.name.startsWith(u"odbc_");
+    try {
+        if (Engine(backend.name) == u"sqlite") {
+            const QString file = QDir(dir_->path()).filePath(QStringLiteral("test.db"));
+            directText_ = QStringLiteral("Provider=SQLite;Data Source=") + file;
+            connectionText_ =
+                odbc ? QStringLiteral("Driver=SQLite3;Database=") + file : directText_;
+            if (odbc && !OdbcDriverInstalled(QStringLiteral("SQLite3")))
+                unavailable_ = QStringLiteral("the SQLite3 ODBC driver is not installed");
+        } else {
+            const QString admin = PostgresAdminText();
+            if (admin.isEmpty()) {
+                unavailable_ = QStringLiteral("TF_TEST_PG names no PostgreSQL server");
+                return;
+            }
+            DirectGateway server(admin, appDir_);
+            dropName_ = UniqueName();
+            server.ExecuteStatement(QStringLiteral("CREATE DATABASE ") + dropName_);
+            const DirectConnectionSpec spec = ParseConnectionText(admin, appDir_);
+            directText_ = QString(admin).replace(
+                QRegularExpression(QStringLiteral("Database=[^;]*"),
+                                   QRegularExpression::CaseInsensitiveOption),
+                QStringLiteral("Database=") + dropName_);
+            connectionText_ = odbc ? QStringLiteral(
+                                         "Driver=PostgreSQL Unicode;Server=%1;Port=%2;"
+                                         "Database=%3;Uid=%4;Pwd=%5")
+                                         .arg(spec.host)
+                                         .arg(spec.port)
+                                         .arg(dropName_, spec.user, spec.password)
+                                   : directText_;
+            if (odbc && !OdbcDriverInstalled(QStringLiteral("PostgreSQL Unicode")))
+                unavailable_ =
+                    QStringLiteral("the PostgreSQL Unicode ODBC driver is not installed");
+            ExecAll(Statements(ReadSource(QStringLiteral("db/postgresql-prelude.sql"))));
+        }
+        ExecAll(Statements(ReadSource(QStringLiteral("db/schema.sql"))));
+        if (backend.remote) {
+            service_ = StartTestService(directText_, appDir_);
+            if (!service_)
+                unavailable_ = QStringLiteral("the remote service could not be started");
+            else
+                connectionText_ = service_->Address();
+        }
+    } catch (const DbError& e) {
+        unavailable_ = QStringLiteral("%1: %2").arg(backend.name, e.Description());
+    }
+}
+
+TestDatabase::~TestDatabase() {
+    db_.reset();
+    service_.reset();
+    direct_.reset();
+    if (dropName_.isEmpty()) return;
+    try {
+        DirectGateway server(PostgresAdminText(), appDir_);
+        server.ExecuteStatement(
+            QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(dropName_));
+    } catch (const DbError&) {
+        // A database left behind is dropped with the throwaway cluster.
+    }
+}
+
+Gateway& TestDatabase::Direct() {
+    if (!direct_) direct_ = std::make_unique<DirectGateway>(directText_, appDir_);
+    return *direct_;
+}
+
+Gateway& TestDatabase::Db() {
+    if (!db_) {
+        if (backend_.remote)
+            db_ = OpenRemoteGateway(connectionText_, appDir_, person_);
+        else if (connectionText_ == directText_)
+            return Direct();
+        else
+            db_ = std::make_unique<DirectGateway>(connectionText_, appDir_);
+    }
+    return *db_;
+}
+
+void TestDatabase::Exec(const QString& sql) {
+    Direct().ExecuteStatement(sql);
+}
+
+void TestDatabase::ExecAll(const QStringList& statements) {
+    for (const QString& sql : statements) Exec(sql);
+}
