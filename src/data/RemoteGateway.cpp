@@ -1,7 +1,97 @@
 #include "RemoteGateway.h"
 
-#include "DbError.h"
+#include "RemoteObject.h"
+#include "RemoteWire.h"
+#include "StatementKey.h"
+#include "startup/Dialogs.h"
 
-std::unique_ptr<Gateway> OpenRemoteGateway(const QString&, const QString&, Dialogs&) {
-    throw DbError(-1, QStringLiteral("remote mode is not available"));
+namespace {
+
+class RemoteGateway final : public Gateway {
+  public:
+    RemoteGateway(const QString& address, StatementKey key, Dialogs& dialogs)
+        : address_(address), key_(std::move(key)), dialogs_(dialogs) {}
+
+    short ConnectionMode() const override { return RemoteMode; }
+
+    void OpenResultSet(QString& statement) override {
+        CreateDataObjects();
+        SignStatement(key_, statement);
+        RemoteWire::Answer answer = remoteObject_->Qry_Data(Arguments(statement));
+        SetResult(std::move(answer.fieldNames), std::move(answer.rows));
+    }
+
+    bool ExecuteStatement(const QString& statement) override { return RemoteExecute(statement); }
+
+    // Every remote statement stands alone on the server.
+    void BeginTransaction() override {}
+    void CommitTransaction() override {}
+    void RollbackTransaction() override {}
+
+    void Close() override { ReleaseDataObjects(); }
+
+    void CreateDataObjects() override {
+        ReleaseDataObjects();
+        dataSpace_ = std::make_unique<DataSpace>();
+        remoteObject_ = dataSpace_->CreateObject(RemoteWire::ProgramId, address_);
+    }
+
+    void ReleaseDataObjects() override {
+        Gateway::ReleaseDataObjects();
+        remoteObject_.reset();
+        dataSpace_.reset();
+    }
+
+  private:
+    // A failing call does not stop the routine: its error is kept and reported afterwards.
+    bool RemoteExecute(QString statement) {
+        CreateDataObjects();
+        std::optional<DbError> pending;
+        SignStatement(key_, statement);
+        bool ran = false;
+        try {
+            ran = remoteObject_->proc_data(Arguments(statement));
+        } catch (const DbError& error) {
+            pending = error;
+        }
+        ReportRemoteOutcome(dialogs_, ran, pending, statement);
+        ReleaseDataObjects();
+        return ran && !pending;
+    }
+
+    QStringList Arguments(const QString& signedStatement) const {
+        if (key_.KeyFileLine2.isEmpty()) return {signedStatement};
+        return {signedStatement, key_.KeyFileLine2};
+    }
+
+    QString address_;
+    StatementKey key_;
+    Dialogs& dialogs_;
+    std::unique_ptr<DataSpace> dataSpace_;
+    std::unique_ptr<RemoteObject> remoteObject_;
+};
+
+}  // namespace
+
+std::unique_ptr<Gateway> OpenRemoteGateway(const QString& address, const QString& appDir,
+                                           Dialogs& dialogs) {
+    return std::make_unique<RemoteGateway>(address, LoadStatementKey(KeyFilePath(appDir)), dialogs);
+}
+
+void ReportRemoteOutcome(Dialogs& dialogs, bool ran, const std::optional<DbError>& pending,
+                         const QString& signedStatement) {
+    const QString cr(QLatin1Char('\r'));
+    if (!ran) dialogs.Show(QStringLiteral("執行失敗！"), QString(), MsgIcon::Warning);
+    if (!pending || pending->Number() == 0) return;
+    const QString sqlProblem = QStringLiteral("SQL 問題");
+    if (pending->Number() == DbError::TimeoutNumber) {
+        dialogs.Show(QStringLiteral("網路壅塞造成功能並未執行成功，請將此狀況告知系統人員：") + cr +
+                         cr + pending->Description() + cr + cr + signedStatement,
+                     sqlProblem, MsgIcon::Error);
+        return;
+    }
+    dialogs.Show(QStringLiteral("執行錯誤，請將此狀況告知系統人員：") + cr + cr +
+                     QStringLiteral("Error Code:") + QString::number(pending->Number()) + cr +
+                     pending->Description() + cr + cr + signedStatement,
+                 sqlProblem, MsgIcon::Error);
 }

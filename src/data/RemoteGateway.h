@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QString>
 #include <memory>
+#include <optional>
 
+#include "DbError.h"
 #include "Gateway.h"
 
 class Dialogs;
@@ -10,3 +13,8 @@ class Dialogs;
 // appDir + "../Report/Enc.rpt"; raises DbError when the key file is missing or unreadable.
 std::unique_ptr<Gateway> OpenRemoteGateway(const QString& address, const QString& appDir,
                                            Dialogs& dialogs);
+
+// What the person is told about one remote statement: "執行失敗！" when it did not run, then
+// the detail of the error the call left pending, if any.
+void ReportRemoteOutcome(Dialogs& dialogs, bool ran, const std::optional<DbError>& pending,
+                         const QString& signedStatement);

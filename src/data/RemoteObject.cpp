@@ -1,0 +1,74 @@
+#include "RemoteObject.h"
+
+#include <httplib.h>
+
+#include <QUrl>
+
+#include "DbError.h"
+
+namespace {
+
+// A remote statement may wait on the database's own lock time-out: answers take their time.
+constexpr time_t ConnectSeconds = 10;
+constexpr time_t ReadSeconds = 120;
+
+bool IsTimeout(httplib::Error error) {
+    return error == httplib::Error::ConnectionTimeout || error == httplib::Error::Read;
+}
+
+}  // namespace
+
+RemoteObject::RemoteObject(const QString& programId, const QString& serverAddress)
+    : serverAddress_(serverAddress) {
+    const QUrl url(serverAddress.trimmed());
+    const bool tls = url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
+    if (!url.isValid() || url.host().isEmpty() ||
+        (!tls && url.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) != 0))
+        return;  // no client: every call reports the unusable address
+    const QString host =
+        url.host().contains(QLatin1Char(':')) ? QStringLiteral("[%1]").arg(url.host()) : url.host();
+    const int port = url.port(tls ? 443 : 80);
+    client_ = std::make_unique<httplib::Client>(
+        QStringLiteral("%1://%2:%3").arg(tls ? "https" : "http", host).arg(port).toStdString());
+    client_->set_connection_timeout(ConnectSeconds);
+    client_->set_read_timeout(ReadSeconds);
+    QString path = url.path(QUrl::FullyEncoded);
+    while (path.endsWith(QLatin1Char('/'))) path.chop(1);
+    path_ = (path + QLatin1Char('/') + programId).toStdString();
+}
+
+RemoteObject::~RemoteObject() = default;
+
+RemoteWire::Answer RemoteObject::Qry_Data(const QStringList& arguments) {
+    return RemoteWire::DecodeResultSet(Call(RemoteWire::QueryOperation, arguments));
+}
+
+bool RemoteObject::proc_data(const QStringList& arguments) {
+    return RemoteWire::DecodeFlag(Call(RemoteWire::ExecuteOperation, arguments));
+}
+
+QByteArray RemoteObject::Call(const QString& operation, const QStringList& arguments) {
+    if (!client_ || !client_->is_valid())
+        throw DbError(
+            RemoteWire::TransportErrorNumber,
+            QStringLiteral("%1 is not an address of a remote service").arg(serverAddress_));
+    const QByteArray body = RemoteWire::EncodeArguments(arguments);
+    const httplib::Result result =
+        client_->Post((path_ + '/' + operation.toStdString()).c_str(), body.constData(),
+                      static_cast<size_t>(body.size()), RemoteWire::ContentType);
+    if (!result) {
+        const QString why = QString::fromStdString(httplib::to_string(result.error()));
+        throw DbError(
+            IsTimeout(result.error()) ? DbError::TimeoutNumber : RemoteWire::TransportErrorNumber,
+            QStringLiteral("no answer from the remote service at %1 (%2)")
+                .arg(serverAddress_, why));
+    }
+    const QByteArray answer = QByteArray::fromStdString(result->body);
+    if (result->status != 200) throw RemoteWire::DecodeError(answer, result->status);
+    return answer;
+}
+
+std::unique_ptr<RemoteObject> DataSpace::CreateObject(const QString& programId,
+                                                      const QString& serverAddress) const {
+    return std::make_unique<RemoteObject>(programId, serverAddress);
+}

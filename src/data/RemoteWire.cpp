@@ -1,0 +1,132 @@
+#include "RemoteWire.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <algorithm>
+
+#include "startup/TextRoutines.h"
+
+namespace RemoteWire {
+
+namespace {
+
+const QString FieldsKey = QStringLiteral("fields");
+const QString RowsKey = QStringLiteral("rows");
+const QString ResultKey = QStringLiteral("result");
+const QString ErrorKey = QStringLiteral("error");
+const QString NumberKey = QStringLiteral("number");
+const QString DescriptionKey = QStringLiteral("description");
+
+QByteArray Compact(const QJsonValue& value) {
+    return value.isArray() ? QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact)
+                           : QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact);
+}
+
+std::optional<QJsonDocument> Parse(const QByteArray& body) {
+    QJsonParseError error;
+    QJsonDocument document = QJsonDocument::fromJson(body, &error);
+    if (error.error != QJsonParseError::NoError) return std::nullopt;
+    return document;
+}
+
+[[noreturn]] void Malformed(const char* what) {
+    throw DbError(TransportErrorNumber,
+                  QStringLiteral("the remote service answered something that is not %1")
+                      .arg(QLatin1String(what)));
+}
+
+bool AllTexts(const QJsonArray& array) {
+    return std::all_of(array.begin(), array.end(),
+                       [](const QJsonValue& v) { return v.isString(); });
+}
+
+}  // namespace
+
+QByteArray EncodeArguments(const QStringList& arguments) {
+    return Compact(QJsonArray::fromStringList(arguments));
+}
+
+std::optional<QStringList> DecodeArguments(const QByteArray& body) {
+    const auto document = Parse(body);
+    if (!document || !document->isArray() || !AllTexts(document->array())) return std::nullopt;
+    return document->toVariant().toStringList();
+}
+
+QVariant WireValue(const QVariant& value) {
+    if (value.isNull()) return {};
+    if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
+        return PlainNumber(value.toDouble());
+    return value.toString();
+}
+
+QByteArray EncodeResultSet(const QStringList& fieldNames, const QVector<QVector<QVariant>>& rows) {
+    QJsonArray jsonRows;
+    for (const auto& row : rows) {
+        QJsonArray jsonRow;
+        for (const QVariant& value : row) {
+            const QVariant text = WireValue(value);
+            jsonRow.append(text.isNull() ? QJsonValue(QJsonValue::Null) : text.toString());
+        }
+        jsonRows.append(jsonRow);
+    }
+    return Compact(
+        QJsonObject{{FieldsKey, QJsonArray::fromStringList(fieldNames)}, {RowsKey, jsonRows}});
+}
+
+Answer DecodeResultSet(const QByteArray& body) {
+    const auto document = Parse(body);
+    if (!document || !document->isObject()) Malformed("a result set");
+    const QJsonValue fields = document->object().value(FieldsKey);
+    const QJsonValue rows = document->object().value(RowsKey);
+    if (!fields.isArray() || !AllTexts(fields.toArray()) || !rows.isArray())
+        Malformed("a result set");
+    Answer answer{fields.toVariant().toStringList(), {}};
+    answer.rows.reserve(rows.toArray().size());
+    for (const QJsonValue& row : rows.toArray()) {
+        if (!row.isArray() || row.toArray().size() != answer.fieldNames.size())
+            Malformed("a result set");
+        QVector<QVariant> rowValues;
+        rowValues.reserve(answer.fieldNames.size());
+        for (const QJsonValue& value : row.toArray()) {
+            if (value.isNull())
+                rowValues.append(QVariant());
+            else if (value.isString())
+                rowValues.append(value.toString());
+            else
+                Malformed("a result set");
+        }
+        answer.rows.append(std::move(rowValues));
+    }
+    return answer;
+}
+
+QByteArray EncodeFlag(bool ran) {
+    return Compact(QJsonObject{{ResultKey, ran}});
+}
+
+bool DecodeFlag(const QByteArray& body) {
+    const auto document = Parse(body);
+    if (!document || !document->isObject() || !document->object().value(ResultKey).isBool())
+        Malformed("a true/false answer");
+    return document->object().value(ResultKey).toBool();
+}
+
+QByteArray EncodeError(qint32 number, const QString& description) {
+    return Compact(
+        QJsonObject{{ErrorKey, QJsonObject{{NumberKey, number}, {DescriptionKey, description}}}});
+}
+
+DbError DecodeError(const QByteArray& body, int httpStatus) {
+    const auto document = Parse(body);
+    const QJsonValue error = document && document->isObject() ? document->object().value(ErrorKey)
+                                                              : QJsonValue(QJsonValue::Undefined);
+    const QJsonValue number = error.toObject().value(NumberKey);
+    const QJsonValue description = error.toObject().value(DescriptionKey);
+    if (number.isDouble() && description.isString())
+        return DbError(number.toInt(), description.toString());
+    return DbError(httpStatus,
+                   QStringLiteral("the remote service answered HTTP status %1").arg(httpStatus));
+}
+
+}  // namespace RemoteWire

@@ -1,0 +1,51 @@
+#include "ServiceSettings.h"
+
+#include <QCommandLineParser>
+
+#include "data/StatementKey.h"
+
+std::variant<ServiceSettings, QString> ParseServiceArguments(const QStringList& arguments,
+                                                             const QString& programDir) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Runs signed SQL text of the fee program on its own database."));
+    const QCommandLineOption listen(QStringLiteral("listen"),
+                                    QStringLiteral("Address to listen on (default 127.0.0.1)."),
+                                    QStringLiteral("host"), QStringLiteral("127.0.0.1"));
+    const QCommandLineOption port(
+        QStringLiteral("port"),
+        QStringLiteral("Port to listen on (default %1).").arg(ServiceSettings::DefaultPort),
+        QStringLiteral("port"), QString::number(ServiceSettings::DefaultPort));
+    const QCommandLineOption database(QStringLiteral("database"),
+                                      QStringLiteral("Connection text of the database."),
+                                      QStringLiteral("text"));
+    const QCommandLineOption keyFile(QStringLiteral("key-file"),
+                                     QStringLiteral("Key file (default ../Report/Enc.rpt)."),
+                                     QStringLiteral("path"), KeyFilePath(programDir));
+    const QCommandLineOption certificate(QStringLiteral("tls-cert"),
+                                         QStringLiteral("PEM certificate: serve HTTPS."),
+                                         QStringLiteral("path"));
+    const QCommandLineOption privateKey(QStringLiteral("tls-key"),
+                                        QStringLiteral("PEM private key of the certificate."),
+                                        QStringLiteral("path"));
+    parser.addOptions({listen, port, database, keyFile, certificate, privateKey});
+    if (!parser.parse(arguments)) return parser.errorText() + u'\n' + parser.helpText();
+    if (!parser.positionalArguments().isEmpty())
+        return QStringLiteral("unexpected argument: %1").arg(parser.positionalArguments().first());
+
+    ServiceSettings settings;
+    settings.listenHost = parser.value(listen);
+    bool numeric = false;
+    settings.port = parser.value(port).toInt(&numeric);
+    if (!numeric || settings.port < 0 || settings.port > 65535)
+        return QStringLiteral("--port wants a number from 0 to 65535");
+    settings.databaseText = parser.value(database);
+    if (settings.databaseText.isEmpty()) return QStringLiteral("--database is required");
+    settings.keyFilePath = parser.value(keyFile);
+    settings.certificatePath = parser.value(certificate);
+    settings.privateKeyPath = parser.value(privateKey);
+    if (settings.certificatePath.isEmpty() != settings.privateKeyPath.isEmpty())
+        return QStringLiteral("--tls-cert and --tls-key go together");
+    settings.appDir = programDir;
+    return settings;
+}
