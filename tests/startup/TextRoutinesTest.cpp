@@ -54,13 +54,13 @@ TEST(ByteLengthTest, CountsBig5Bytes) {
     EXPECT_EQ(ByteLength(QStringLiteral("收費年月 格式錯誤")), 17);
     EXPECT_EQ(ByteLength(QString()), 0);
     // Characters Big5 cannot hold count as one "?".
-    EXPECT_EQ(ByteLength(QStringLiteral("€😀")), 2);
+    EXPECT_EQ(ByteLength(QStringLiteral("한😀")), 2);
 }
 
 TEST(Big5Test, CharacterCodesAreSignedSixteenBit) {
     EXPECT_EQ(Big5::CharCode(QChar(u'A')), 65);
     EXPECT_EQ(Big5::CharCode(QChar(u'收')), 0xA6AC - 65536);
-    EXPECT_EQ(Big5::CharCode(QChar(u'€')), 63);
+    EXPECT_EQ(Big5::CharCode(QChar(u'한')), 63);
     EXPECT_EQ(Big5::Decode(Big5::Encode(QStringLiteral("收費年月 ok"))),
               QStringLiteral("收費年月 ok"));
 }
