@@ -37,7 +37,7 @@ struct ResizeState {
 // Wiring: call CenterForm and InitFormResize while the window loads (after its grids are set
 // up), and ResizeFormControls from every resize event of the window.
 class FormResizer {
-public:
+  public:
     using TwipsSource = std::function<TwipsPerPixel(const QWidget& window)>;
 
     // The window and its two toolbars must outlive the resizer; either toolbar may be null.
@@ -55,7 +55,7 @@ public:
 
     const ResizeState& State() const { return state_; }
 
-private:
+  private:
     // Where a control is meant to be, in twips, unrounded: each rescale multiplies these, so
     // the rounding to whole pixels never accumulates over many resizes.
     struct Placement {
