@@ -1,0 +1,350 @@
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMutex>
+#include <QProcess>
+#include <QRegularExpression>
+#include <atomic>
+#include <thread>
+
+#include "RemoteService.h"
+#include "TestDatabase.h"
+#include "data/DirectGateway.h"
+#include "data/Queries.h"
+#include "data/RemoteWire.h"
+#include "startup/Big5.h"
+
+namespace {
+
+const QString Secret = QStringLiteral("SECRET-4711");
+const QString InsertSecret = QStringLiteral("insert into TCM00 values ('SECRET-4711', '機密')");
+const QString Extra = QStringLiteral("TF-附加");
+
+// Collects what the service logs; its worker threads write concurrently.
+class LogCapture {
+  public:
+    LogCapture() {
+        Lines().clear();
+        previous_ = qInstallMessageHandler(&Collect);
+    }
+    ~LogCapture() { qInstallMessageHandler(previous_); }
+    QString Text() const {
+        QMutexLocker lock(&Mutex());
+        return Lines().join(u'\n');
+    }
+
+  private:
+    static QMutex& Mutex() {
+        static QMutex mutex;
+        return mutex;
+    }
+    static QStringList& Lines() {
+        static QStringList lines;
+        return lines;
+    }
+    static void Collect(QtMsgType, const QMessageLogContext&, const QString& message) {
+        QMutexLocker lock(&Mutex());
+        Lines().append(message);
+    }
+    QtMessageHandler previous_;
+};
+
+class RemoteServiceTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        TF_REQUIRE_DATABASE(database);
+        const QString keyPath = QDir(database.AppDir()).filePath(QStringLiteral("service.key"));
+        QFile file(keyPath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(Big5::Encode(QStringLiteral("收費Key\r\n") + Extra + QStringLiteral("\r\n")));
+        file.close();
+        key = LoadStatementKey(keyPath);
+        ServiceSettings settings;
+        settings.port = 0;
+        settings.databaseText = database.ConnectionText();
+        settings.keyFilePath = keyPath;
+        settings.appDir = database.AppDir();
+        service = std::make_unique<RemoteService>(settings);
+        ASSERT_EQ(service->Start(), QString());
+        client = std::make_unique<httplib::Client>("127.0.0.1", service->Port());
+    }
+
+    QString Signed(const QString& sql) const {
+        QString text = sql;
+        SignStatement(key, text);
+        return text;
+    }
+    httplib::Result Post(const std::string& path, const QByteArray& body) {
+        return client->Post(path.c_str(), body.toStdString(), RemoteWire::ContentType);
+    }
+    httplib::Result Call(const QString& operation, const QStringList& arguments) {
+        return Post("/QMV_v04.clsQMV_v04/" + operation.toStdString(),
+                    RemoteWire::EncodeArguments(arguments));
+    }
+    QString Count() {
+        DirectGateway direct(database.ConnectionText(), database.AppDir());
+        return QueryScalar(direct, QStringLiteral("select count(*) from TCM00"));
+    }
+
+    TestDatabase database{Backend{QStringLiteral("sqlite")}};
+    StatementKey key;
+    std::unique_ptr<RemoteService> service;
+    std::unique_ptr<httplib::Client> client;
+};
+
+TEST_F(RemoteServiceTest, AnswersInTheDocumentedWireForm) {
+    auto ran = Call("proc_data", {Signed("insert into TCM00 (SYS_ID) values ('TF')"), Extra});
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(ran->status, 200);
+    EXPECT_EQ(ran->body, R"({"result":true})");
+    EXPECT_EQ(ran->get_header_value("Content-Type"), "application/json; charset=utf-8");
+
+    auto rows = Call("Qry_Data", {Signed("select SYS_ID, SYS_NAME, '收' from TCM00"), Extra});
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(rows->status, 200);
+    EXPECT_EQ(
+        QString::fromStdString(rows->body),
+        QStringLiteral(R"({"fields":["SYS_ID","SYS_NAME","'收'"],"rows":[["TF",null,"收"]]})"));
+
+    auto failed = Call("proc_data", {Signed("insert into NO_SUCH_TABLE values (1)"), Extra});
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->status, 500);
+    const QJsonObject error = QJsonDocument::fromJson(QByteArray::fromStdString(failed->body))
+                                  .object()["error"]
+                                  .toObject();
+    EXPECT_TRUE(error["number"].isDouble());
+    EXPECT_NE(error["number"].toInt(), 0);
+    EXPECT_TRUE(error["description"].toString().contains(QStringLiteral("NO_SUCH_TABLE")));
+}
+
+struct RefusedCase {
+    const char* name;
+    const char* method;
+    std::string path;
+    // The request body, given the signed secret insert and the service's key.
+    QByteArray (*body)(const QString& signedInsert);
+    int status;
+};
+
+QByteArray Args(const QStringList& arguments) {
+    return RemoteWire::EncodeArguments(arguments);
+}
+
+const std::string ProcData = "/QMV_v04.clsQMV_v04/proc_data";
+
+class RefusedCallTest : public RemoteServiceTest,
+                        public testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(RefusedCallTest, GetsAClearErrorAndRunsNothing) {
+    const RefusedCase& c = GetParam();
+    LogCapture log;
+    const QByteArray body = c.body(Signed(InsertSecret));
+    httplib::Result result =
+        std::string(c.method) == "POST" ? Post(c.path, body)
+        : std::string(c.method) == "PUT"
+            ? client->Put(c.path.c_str(), body.toStdString(), "application/json")
+            : client->Get(c.path.c_str());
+    ASSERT_TRUE(result) << httplib::to_string(result.error());
+    EXPECT_EQ(result->status, c.status);
+    const DbError error = RemoteWire::DecodeError(QByteArray::fromStdString(result->body), 0);
+    EXPECT_EQ(error.Number(), c.status) << result->body;
+    EXPECT_FALSE(error.Description().isEmpty());
+    EXPECT_EQ(Count(), QStringLiteral("0"));
+    if (c.status == 403) {
+        EXPECT_TRUE(log.Text().contains(QStringLiteral("refused proc_data")));
+    }
+    EXPECT_FALSE(log.Text().contains(Secret)) << log.Text().toStdString();
+    EXPECT_FALSE(log.Text().contains(QStringLiteral("機密")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedCallTest,
+    testing::Values(
+        RefusedCase{"Unsigned", "POST", ProcData,
+                    [](const QString&) {
+                        return Args({InsertSecret, Extra});
+                    },
+                    403},
+        RefusedCase{"WrongChecksum", "POST", ProcData,
+                    [](const QString& s) {
+                        QString wrong = s;
+                        wrong[9] = wrong[9] == u'0' ? u'1' : u'0';
+                        return Args({wrong, Extra});
+                    },
+                    403},
+        RefusedCase{"StatementChangedAfterSigning", "POST", ProcData,
+                    [](const QString& s) {
+                        return Args({s + QStringLiteral(", ('B', 'y')"), Extra});
+                    },
+                    403},
+        RefusedCase{"TooShortToCarryAChecksum", "POST", ProcData,
+                    [](const QString&) {
+                        return Args({QStringLiteral("12345"), Extra});
+                    },
+                    403},
+        RefusedCase{"WrongExtraArgument", "POST", ProcData,
+                    [](const QString& s) {
+                        return Args({s, QStringLiteral("TF-other")});
+                    },
+                    403},
+        RefusedCase{"MissingExtraArgument", "POST", ProcData,
+                    [](const QString& s) { return Args({s}); }, 403},
+        RefusedCase{"ArgumentTooMany", "POST", ProcData,
+                    [](const QString& s) {
+                        return Args({s, Extra, Extra});
+                    },
+                    403},
+        RefusedCase{"MalformedJson", "POST", ProcData,
+                    [](const QString&) { return QByteArray(R"(["0000000000select)"); }, 400},
+        RefusedCase{"NotAnArray", "POST", ProcData,
+                    [](const QString& s) {
+                        return QJsonDocument(QJsonObject{{"statement", s}}).toJson();
+                    },
+                    400},
+        RefusedCase{"NotTexts", "POST", ProcData,
+                    [](const QString&) { return QByteArray("[1,2]"); }, 400},
+        RefusedCase{"InvalidUtf8", "POST", ProcData,
+                    [](const QString&) { return QByteArray("[\"\xff\xfe\"]"); }, 400},
+        RefusedCase{"Oversize", "POST", ProcData,
+                    [](const QString& s) {
+                        return Args({s + QString(RemoteService::MaxBodyBytes, u' '), Extra});
+                    },
+                    413},
+        RefusedCase{"UnknownProgramId", "POST", "/Other_v01.clsOther/proc_data",
+                    [](const QString& s) {
+                        return Args({s, Extra});
+                    },
+                    404},
+        RefusedCase{"UnknownOperation", "POST", "/QMV_v04.clsQMV_v04/Drop_All",
+                    [](const QString& s) {
+                        return Args({s, Extra});
+                    },
+                    404},
+        RefusedCase{"UnknownPath", "POST", "/proc_data",
+                    [](const QString& s) {
+                        return Args({s, Extra});
+                    },
+                    404},
+        RefusedCase{"Get", "GET", ProcData, [](const QString&) { return QByteArray(); }, 405},
+        RefusedCase{"Put", "PUT", ProcData,
+                    [](const QString& s) {
+                        return Args({s, Extra});
+                    },
+                    405}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RemoteServiceTest, ConcurrentCallsEachUseTheirOwnConnection) {
+    constexpr int Threads = 6;
+    constexpr int CallsEach = 10;
+    std::atomic<int> answered{0};
+    std::vector<std::thread> callers;
+    for (int t = 0; t < Threads; ++t) {
+        callers.emplace_back([&, t] {
+            httplib::Client own("127.0.0.1", service->Port());
+            for (int i = 0; i < CallsEach; ++i) {
+                const QString id = QStringLiteral("T%1-%2").arg(t).arg(i);
+                const QByteArray body = RemoteWire::EncodeArguments(
+                    {Signed(QStringLiteral("insert into TCM00 values ('%1', 'x')").arg(id)),
+                     Extra});
+                auto result =
+                    own.Post(ProcData.c_str(), body.toStdString(), RemoteWire::ContentType);
+                if (result && result->status == 200 && result->body == R"({"result":true})")
+                    ++answered;
+            }
+        });
+    }
+    for (auto& caller : callers) caller.join();
+    EXPECT_EQ(answered, Threads * CallsEach);
+    EXPECT_EQ(Count(), QString::number(Threads * CallsEach));
+}
+
+// ---- the program itself ----
+
+TEST(ServiceProgramTest, ServesUntilSigtermAndStopsCleanly) {
+    TestDatabase database{Backend{QStringLiteral("sqlite")}};
+    TF_REQUIRE_DATABASE(database);
+    const QString keyPath = QDir(database.AppDir()).filePath(QStringLiteral("Enc.rpt"));
+    QFile keyFile(keyPath);
+    ASSERT_TRUE(keyFile.open(QIODevice::WriteOnly));
+    keyFile.write("program key\n");
+    keyFile.close();
+
+    QProcess program;
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    program.start(QStringLiteral(TF_SERVICE_PROGRAM),
+                  {"--port", "0", "--database", database.ConnectionText(), "--key-file", keyPath});
+    ASSERT_TRUE(program.waitForStarted());
+    QString log;
+    const QRegularExpression serving(QStringLiteral("serving (http://127\\.0\\.0\\.1:(\\d+))"));
+    QRegularExpressionMatch match;
+    while (!(match = serving.match(log)).hasMatch() && program.waitForReadyRead(10000))
+        log += QString::fromUtf8(program.readAll());
+    log += QString::fromUtf8(program.readAll());
+    ASSERT_TRUE(match.hasMatch()) << log.toStdString();
+
+    QString sql = QStringLiteral("select count(*) from TCM00");
+    SignStatement(LoadStatementKey(keyPath), sql);
+    httplib::Client client("127.0.0.1", match.captured(2).toInt());
+    auto result =
+        client.Post("/QMV_v04.clsQMV_v04/Qry_Data",
+                    RemoteWire::EncodeArguments({sql}).toStdString(), RemoteWire::ContentType);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, 200) << result->body;
+
+    program.terminate();  // SIGTERM
+    ASSERT_TRUE(program.waitForFinished(10000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0) << program.readAll().toStdString();
+}
+
+struct ArgumentsCase {
+    const char* name;
+    QStringList arguments;
+    QString mistake;  // empty: accepted
+};
+
+class ServiceArgumentsTest : public testing::TestWithParam<ArgumentsCase> {};
+
+TEST_P(ServiceArgumentsTest, AreCheckedBeforeAnythingStarts) {
+    const auto parsed =
+        ParseServiceArguments(QStringList{QStringLiteral("TF-service")} + GetParam().arguments,
+                              QStringLiteral("/opt/tf/EXEFILE/"));
+    if (GetParam().mistake.isEmpty()) {
+        ASSERT_TRUE(std::holds_alternative<ServiceSettings>(parsed))
+            << std::get<QString>(parsed).toStdString();
+    } else {
+        ASSERT_TRUE(std::holds_alternative<QString>(parsed));
+        EXPECT_TRUE(std::get<QString>(parsed).contains(GetParam().mistake))
+            << std::get<QString>(parsed).toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ServiceArgumentsTest,
+    testing::Values(
+        ArgumentsCase{"DatabaseOnly", {"--database", "Provider=SQLite;Data Source=a.db"}, ""},
+        ArgumentsCase{"NoDatabase", {}, "--database"},
+        ArgumentsCase{"PortNotANumber", {"--database", "x", "--port", "web"}, "--port"},
+        ArgumentsCase{"PortTooLarge", {"--database", "x", "--port", "65536"}, "--port"},
+        ArgumentsCase{
+            "CertificateWithoutKey", {"--database", "x", "--tls-cert", "c.pem"}, "--tls-key"},
+        ArgumentsCase{"UnknownOption", {"--database", "x", "--public"}, "public"},
+        ArgumentsCase{"StrayArgument", {"--database", "x", "extra"}, "extra"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ServiceArgumentsDefaultsTest, StayOnLoopbackWithTheProgramsKeyFile) {
+    const auto parsed =
+        ParseServiceArguments({"TF-service", "--database", "x"}, "/opt/tf/EXEFILE/");
+    ASSERT_TRUE(std::holds_alternative<ServiceSettings>(parsed));
+    const ServiceSettings& settings = std::get<ServiceSettings>(parsed);
+    EXPECT_EQ(settings.listenHost, QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(settings.port, 8720);
+    EXPECT_EQ(settings.keyFilePath, QStringLiteral("/opt/tf/Report/Enc.rpt"));
+    EXPECT_FALSE(settings.UsesTls());
+}
+
+}  // namespace
