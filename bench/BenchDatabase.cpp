@@ -1,0 +1,88 @@
+#include "BenchDatabase.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QRegularExpression>
+
+#include "DemoData.h"
+#include "DemoSchema.h"
+#include "RowWriter.h"
+#include "data/DirectGateway.h"
+
+namespace {
+
+const QDate BenchToday(2025, 12, 15);
+constexpr DemoScale BenchScale{40, 24};
+
+QStringList Column(Gateway& db, const QString& statement) {
+    QString sql = statement;
+    db.OpenResultSet(sql);
+    QStringList values;
+    for (auto rs = db.ResultSet(); !rs->Eof(); rs->MoveNext())
+        values.append(rs->Field(0).toString());
+    db.ReleaseDataObjects();
+    return values;
+}
+
+}  // namespace
+
+BenchDatabase::BenchDatabase(const QString& postgresAdminText) {
+    const QString appDir = dir_.path() + u'/';
+    QString text = QStringLiteral("Provider=SQLite;Data Source=") + dir_.filePath("bench.db");
+    if (!postgresAdminText.isEmpty()) {
+        admin_ = std::make_unique<DirectGateway>(postgresAdminText, appDir);
+        dropName_ = QStringLiteral("tf_bench_%1").arg(QCoreApplication::applicationPid());
+        admin_->ExecuteStatement(QStringLiteral("DROP DATABASE IF EXISTS ") + dropName_);
+        admin_->ExecuteStatement(QStringLiteral("CREATE DATABASE ") + dropName_);
+        text = QString(postgresAdminText)
+                   .replace(QRegularExpression(QStringLiteral("Database=[^;]*"),
+                                               QRegularExpression::CaseInsensitiveOption),
+                            QStringLiteral("Database=") + dropName_);
+    }
+    db_ = std::make_unique<DirectGateway>(text, appDir);
+    db_->BeginTransaction();
+    CreateDemoSchema(*db_, admin_ != nullptr);
+    feeLineRows_ = WriteDemoData(*db_, BenchToday, BenchScale).feeLines;
+    AddLargeClass();
+    db_->CommitTransaction();
+    db_->ExecuteStatement(QStringLiteral("ANALYZE"));
+    PickSamples();
+}
+
+BenchDatabase::~BenchDatabase() {
+    db_.reset();
+    if (admin_) admin_->ExecuteStatement(QStringLiteral("DROP DATABASE IF EXISTS ") + dropName_);
+}
+
+void BenchDatabase::AddLargeClass() {
+    RowWriter classes(*db_, QStringLiteral("TFM02"),
+                      {"BRANCH", "CLASS_KEY", "CLASS_NAME_CHI", "CLASS_NO", "CLASS_YEAR", "ST_DATE",
+                       "END_DATE", "STATUS_CODE"});
+    classes.Add({QString::fromLatin1(Branch), QString::fromLatin1(LargeClassKey),
+                 QStringLiteral("全民英檢衝刺班"), QStringLiteral("BIG50"), QStringLiteral("114"),
+                 QStringLiteral("20250901"), QString(), QStringLiteral("1")});
+    classes.Flush();
+    RowWriter enrolments(
+        *db_, QStringLiteral("TFT02"),
+        {"BRANCH", "CLASS_NO", "STUD_NO", "ST_DATE", "STATUS_CODE", "UPDATE_DATE"});
+    const QStringList students =
+        Column(*db_, QStringLiteral("SELECT STUD_NO FROM TFM01 ORDER BY STUD_NO DESC LIMIT 50"));
+    for (const QString& student : students)
+        enrolments.Add({QString::fromLatin1(Branch), QString::fromLatin1(LargeClassKey), student,
+                        QStringLiteral("20250901"), QStringLiteral("0"), QString()});
+    enrolments.Flush();
+}
+
+void BenchDatabase::PickSamples() {
+    // Every 997th student month with lines: a spread that no cache holds entirely.
+    QString sql = QStringLiteral(
+        "SELECT CLASS_NO, FEE_YM, STUD_NO FROM TFT08 WHERE DATA_SEQ = '0001' "
+        "ORDER BY BRANCH, STUD_NO, CLASS_NO, FEE_YM");
+    db_->OpenResultSet(sql);
+    int n = 0;
+    for (auto rs = db_->ResultSet(); !rs->Eof(); rs->MoveNext(), ++n)
+        if (n % 997 == 0)
+            samples_.append(
+                {rs->Field(0).toString(), rs->Field(1).toString(), rs->Field(2).toString()});
+    db_->ReleaseDataObjects();
+}
