@@ -12,6 +12,8 @@ namespace {
 constexpr time_t ConnectSeconds = 10;
 constexpr time_t ReadSeconds = 120;
 
+// A connection that could not be made in time or an answer that stopped coming: the person
+// is told of congestion, as for a database time-out.
 bool IsTimeout(httplib::Error error) {
     return error == httplib::Error::ConnectionTimeout || error == httplib::Error::Read;
 }

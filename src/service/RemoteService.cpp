@@ -78,9 +78,13 @@ QString RemoteService::Start() {
         return QStringLiteral("cannot listen on %1 port %2")
             .arg(settings_.listenHost)
             .arg(settings_.port);
-    listener_ = std::thread([this] { server_->listen_after_bind(); });
+    listener_ = std::thread([this] {
+        server_->listen_after_bind();
+        listenerEnded_ = true;
+    });
     // Stop() can only end a loop that has begun.
-    while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (!server_->is_running() && !listenerEnded_)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return {};
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -50,5 +51,6 @@ class RemoteService {
     StatementKey key_;
     std::unique_ptr<httplib::Server> server_;
     std::thread listener_;
+    std::atomic<bool> listenerEnded_ = false;
     int port_ = 0;
 };

@@ -314,6 +314,9 @@ struct OutcomeCase {
     std::optional<DbError> pending;
     QStringList texts;
 };
+void PrintTo(const OutcomeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RemoteOutcomeTest : public testing::TestWithParam<OutcomeCase> {};
 

@@ -18,6 +18,9 @@ struct ChecksumCase {
     QString statement;
     QString prefix;
 };
+void PrintTo(const ChecksumCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ChecksumTest : public testing::TestWithParam<ChecksumCase> {};
 

@@ -129,6 +129,9 @@ struct RefusedCase {
     QByteArray (*body)(const QString& signedInsert);
     int status;
 };
+void PrintTo(const RefusedCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 QByteArray Args(const QStringList& arguments) {
     return RemoteWire::EncodeArguments(arguments);
@@ -306,6 +309,9 @@ struct ArgumentsCase {
     QStringList arguments;
     QString mistake;  // empty: accepted
 };
+void PrintTo(const ArgumentsCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ServiceArgumentsTest : public testing::TestWithParam<ArgumentsCase> {};
 

@@ -54,6 +54,9 @@ struct RefusalCase {
     const char* name;
     void (*spoil)(TestDatabase& database);
 };
+void PrintTo(const RefusalCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RemoteStartUpRefusalTest : public RemoteStartUpTest,
                                  public testing::WithParamInterface<RefusalCase> {};
