@@ -313,7 +313,7 @@ class DemoBuilder {
         const Month to = std::min(schoolClass.lastFeeMonth, current_ + 1);
         for (Month month = from; month <= to; month = month + 1) {
             if (!enrolment.Listed(month)) continue;
-            const int percent = month < current_ ? 92 : month == current_ ? 75 : 30;
+            const int percent = month < current_ ? 92 : month == current_ ? 90 : 30;
             if (!Chance(percent)) continue;
             WriteMonth(schoolClass, enrolment, month, LinesFor(schoolClass, enrolment, month));
             any = true;
