@@ -7,28 +7,13 @@
 #include <QTemporaryDir>
 #include <atomic>
 
+#include "DemoSchema.h"
 #include "data/ConnectionText.h"
 #include "data/DbError.h"
 #include "data/DirectGateway.h"
 #include "data/RemoteGateway.h"
 
 namespace {
-
-QString ReadSource(const QString& relative) {
-    QFile file(QStringLiteral(TF_SOURCE_DIR "/") + relative);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return QString::fromUtf8(file.readAll());
-}
-
-// The statements of a SQL file: comments dropped, split at ";" ending a line.
-QStringList Statements(const QString& sql) {
-    QString text = sql;
-    text.remove(QRegularExpression(QStringLiteral("--[^\n]*")));
-    QStringList statements;
-    for (const QString& part : text.split(QRegularExpression(QStringLiteral(";\\s*(\n|$)"))))
-        if (!part.trimmed().isEmpty()) statements.append(part.trimmed());
-    return statements;
-}
 
 QString PostgresAdminText() {
     return qEnvironmentVariable("TF_TEST_PG");
@@ -107,9 +92,8 @@ TestDatabase::TestDatabase(const Backend& backend)
             if (odbc && !OdbcDriverInstalled(QStringLiteral("PostgreSQL Unicode")))
                 unavailable_ =
                     QStringLiteral("the PostgreSQL Unicode ODBC driver is not installed");
-            ExecAll(Statements(ReadSource(QStringLiteral("db/postgresql-prelude.sql"))));
         }
-        ExecAll(Statements(ReadSource(QStringLiteral("db/schema.sql"))));
+        CreateDemoSchema(Direct(), Engine(backend.name) == u"postgres");
         if (backend.remote) {
             service_ = StartTestService(directText_, appDir_);
             if (!service_)
