@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 #include "ScriptedDialogs.h"
@@ -19,6 +20,9 @@ struct Backend {
     QString name;  // "sqlite", "postgres", "odbc_sqlite", "odbc_postgres", ...
     bool remote = false;
 };
+
+// Test names and failure output name the backend, not its bytes.
+inline void PrintTo(const Backend& backend, std::ostream* out) { *out << backend.name.toStdString(); }
 
 std::vector<Backend> AllBackends();     // every backend, remote ones included
 std::vector<Backend> DirectBackends();  // the mode-2 ones
