@@ -1,0 +1,10 @@
+#pragma once
+
+#include "startup/Dialogs.h"
+
+// The person answers in message boxes.
+class MessageBoxDialogs : public Dialogs {
+  public:
+    MsgAnswer Show(const QString& text, const QString& title, MsgIcon icon,
+                   MsgButtons buttons) override;
+};

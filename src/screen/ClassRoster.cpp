@@ -1,0 +1,91 @@
+#include "ClassRoster.h"
+
+#include "BusyPointer.h"
+#include "FeeLines.h"
+#include "RosterModel.h"
+#include "ScreenContext.h"
+#include "ScreenState.h"
+#include "StatusReport.h"
+#include "data/Gateway.h"
+#include "data/Queries.h"
+#include "startup/RocCalendar.h"
+#include "startup/TextRoutines.h"
+
+QString RosterStatement(const QString& branch, const QString& classKey, const QString& feeMonth) {
+    const QString b = QuoteDoubled(branch);
+    const QString c = QuoteDoubled(classKey);
+    const QString f = QuoteDoubled(feeMonth);
+    return QStringLiteral("Select distinct ") + QStringLiteral(" A.STUD_NO, ") +
+           QStringLiteral(
+               " (SELECT MAX(NAME_CHI) From TFM01 WHERE STUD_NO=A.STUD_NO and branch=A.branch),") +
+           QStringLiteral(" (SELECT MAX(ST_DATE) FROM TFT02 WHERE BRANCH='") + b +
+           QStringLiteral("' AND STUD_NO=A.STUD_NO AND CLASS_NO='") + c + QStringLiteral("')") +
+           QStringLiteral(" FROM TFT02 A") + QStringLiteral(" WHERE A.BRANCH='") + b +
+           QStringLiteral("' ") + QStringLiteral(" AND A.CLASS_NO='") + c + QStringLiteral("' ") +
+           QStringLiteral(" AND ((A.STATUS_CODE='0' ") +
+           QStringLiteral(" AND {FN SUBSTRING(A.ST_DATE,1,6)}<='") + f + QStringLiteral("') ") +
+           QStringLiteral(" OR (A.STATUS_CODE<>'0' AND A.UPDATE_DATE <> '' ") +
+           QStringLiteral(" AND {FN SUBSTRING(A.UPDATE_DATE,1,6)}>'") + f + QStringLiteral("')) ") +
+           QStringLiteral(" Order By A.STUD_NO ");
+}
+
+void ClassRoster::LoadRoster() {
+    BusyPointer busy;
+    context_.status.ReportStatus(StatusText::RosterQuery);
+    roster_.Clear();
+    context_.state.RosterRow = 0;
+    const int chosen = ReadRoster();
+    if (roster_.DataRows() == 0) roster_.AppendRow({});
+    ChooseRow(chosen);
+    ShowStudent(chosen);
+    context_.status.ReportStatus(QString());
+}
+
+// Appends the statement's rows; answers the row to choose: the last one whose name is the
+// name shown so far, else the first. With no name shown there is nobody to choose again, so
+// a student without a name is not taken for the one shown before.
+int ClassRoster::ReadRoster() {
+    const ScreenState& state = context_.state;
+    QString sql =
+        RosterStatement(context_.branch, state.ChosenClassKey(), RocYearMonthToAd(state.txtFEE_YM));
+    context_.db.OpenResultSet(sql);
+    const auto result = context_.db.ResultSet();
+    int chosen = 1;
+    for (; !result->Eof(); result->MoveNext()) {
+        RosterModel::Cells cells;
+        for (int field = 0; field < RosterModel::ColumnCount; ++field)
+            if (!result->IsNull(field)) cells.at(field) = NzText(result->Field(field));
+        QString& start = cells.at(RosterModel::StartDate);
+        start = SlashDate(AdToRocDate(start));
+        const int row = roster_.AppendRow(cells);
+        if (!state.txtNAME_CHI.isEmpty() && state.txtNAME_CHI == cells.at(RosterModel::Name))
+            chosen = row;
+    }
+    context_.db.ReleaseDataObjects();
+    return chosen;
+}
+
+// Making a row current raises the row-change handling, as the person's choice would.
+void ClassRoster::ChooseRow(int row) {
+    if (row == context_.state.RosterRow) return;
+    context_.state.RosterRow = row;
+    RowChanged(row);
+}
+
+void ClassRoster::ShowStudent(int row) {
+    ScreenState& state = context_.state;
+    const RosterModel::Cells& cells = roster_.Row(row);
+    state.txtSTUD_NO = cells.at(RosterModel::StudNo);
+    state.txtNAME_CHI = cells.at(RosterModel::Name);
+    state.txtSTART_DATE = cells.at(RosterModel::StartDate);
+}
+
+void ClassRoster::RowChanged(int row) {
+    context_.state.RosterRow = row;
+    if (row < 1 || row > roster_.DataRows()) return;
+    if (roster_.Row(row).at(RosterModel::Name).isEmpty()) return;
+    BusyPointer busy;
+    ShowStudent(row);
+    feeLines_.LoadFeeLines();
+    feeLines_.ComputeTotals();
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+struct ScreenContext;
+class FeeLines;
+class RosterModel;
+
+// The roster statement: each student of the class once, by student number, whose enrolment
+// is current and began by the fee month, or ended after it.
+QString RosterStatement(const QString& branch, const QString& classKey, const QString& feeMonth);
+
+// The students of the chosen class in the committed fee month, and the current student.
+class ClassRoster {
+  public:
+    ClassRoster(ScreenContext& context, RosterModel& roster, FeeLines& feeLines)
+        : context_(context), roster_(roster), feeLines_(feeLines) {}
+
+    void LoadRoster();
+    // The current row of the roster has changed to row (0 is the heading), by the person or
+    // by the program.
+    void RowChanged(int row);
+
+  private:
+    int ReadRoster();
+    void ChooseRow(int row);
+    void ShowStudent(int row);
+
+    ScreenContext& context_;
+    RosterModel& roster_;
+    FeeLines& feeLines_;
+};

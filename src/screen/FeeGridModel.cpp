@@ -1,0 +1,69 @@
+#include "FeeGridModel.h"
+
+#include "FeeGridColumns.h"
+#include "FeeLineTable.h"
+#include "VbColor.h"
+#include "startup/TextRoutines.h"
+
+FeeGridModel::FeeGridModel(const FeeLineTable& table, QObject* parent)
+    : QAbstractTableModel(parent), table_(table) {}
+
+int FeeGridModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : FeeLineTable::MaxFeeLines;
+}
+
+int FeeGridModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : FeeLineTable::FeeGridColumns;
+}
+
+QVariant FeeGridModel::data(const QModelIndex& index, int role) const {
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid)) return {};
+    const FeeGridColumn& column = FeeGridLayout().at(index.column());
+    switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+            if (index.row() >= rows_.size()) return QString();
+            return rows_.at(index.row()).cells.value(index.column());
+        case Qt::TextAlignmentRole:
+            return QVariant::fromValue(column.alignment);
+        case Qt::BackgroundRole:
+            if (column.styledPerCell && NegativeLine(index.row())) return ScreenColor::LightRed;
+            return column.back.isValid() ? QVariant(column.back) : QVariant();
+        case Qt::ForegroundRole:
+            return column.text.isValid() ? QVariant(column.text) : QVariant();
+        default:
+            return {};
+    }
+}
+
+QVariant FeeGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || section < 0 || section >= FeeLineTable::FeeGridColumns)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    if (role == Qt::DisplayRole)
+        return QString(FeeGridLayout().at(section).caption).replace(u'\r', u'\n');
+    if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
+    return {};
+}
+
+Qt::ItemFlags FeeGridModel::flags(const QModelIndex& index) const {
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid)) return Qt::NoItemFlags;
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (!FeeGridLayout().at(index.column()).locked) flags |= Qt::ItemIsEditable;
+    return flags;
+}
+
+void FeeGridModel::ReRead() {
+    rows_ = FetchRows(table_, {}, false, FeeLineTable::MaxFeeLines, FeeLineTable::FeeGridColumns);
+    Repaint();
+}
+
+void FeeGridModel::Repaint() {
+    emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+// The style of a cell follows the table, not the fetched rows: a line whose total is negative.
+bool FeeGridModel::NegativeLine(int gridRow) const {
+    if (gridRow >= rows_.size()) return false;
+    const int row = RowForBookmark(rows_.at(gridRow).bookmark, false) + 1;
+    return AmountValue(table_.Cell(row, FeeLineTable::LineTotal)) < 0;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QAbstractTableModel>
+
+#include "FeeGridRows.h"
+
+class FeeLineTable;
+
+// The fee grid over the fee line table. Like an unbound grid it holds the rows it last fetched
+// through the row supply: re-read fetches them anew from the table, repaint only redraws.
+class FeeGridModel : public QAbstractTableModel {
+    Q_OBJECT
+  public:
+    explicit FeeGridModel(const FeeLineTable& table, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    void ReRead();
+    void Repaint();
+
+  private:
+    bool NegativeLine(int gridRow) const;
+
+    const FeeLineTable& table_;
+    QList<FetchedRow> rows_;
+};

@@ -1,0 +1,54 @@
+#include "FeeGridRows.h"
+
+#include "FeeLineTable.h"
+#include "startup/TextRoutines.h"
+
+namespace {
+
+bool IsNullBookmark(const QVariant& bookmark) {
+    return bookmark.isNull() || bookmark.toString().trimmed().isEmpty();
+}
+
+constexpr int OutsideRows = -2000;
+
+}  // namespace
+
+QVariant BookmarkForRow(qint32 row) {
+    return QString::number(row);
+}
+
+int RowForBookmark(const QVariant& bookmark, bool backwards) {
+    if (IsNullBookmark(bookmark)) return backwards ? FeeLineTable::MaxFeeLines : -1;
+    const double value = TextValue(bookmark.toString());
+    if (value < 0 || value >= FeeLineTable::MaxFeeLines) return OutsideRows;
+    return static_cast<int>(value);
+}
+
+QVariant NeighbourBookmark(const QVariant& bookmark, int step) {
+    const int row = RowForBookmark(bookmark, step < 0) + step;
+    if (row < 0 || row >= FeeLineTable::MaxFeeLines) return {};
+    return BookmarkForRow(row);
+}
+
+QVariant FeeCellText(const FeeLineTable& table, const QVariant& bookmark, int gridColumn) {
+    const int row = RowForBookmark(bookmark, false);
+    if (gridColumn < 0 || gridColumn >= FeeLineTable::FeeGridColumns) return {};
+    if (row < 0 || row >= FeeLineTable::MaxFeeLines) return {};
+    return table.Cell(row + 1, gridColumn + 1);
+}
+
+QList<FetchedRow> FetchRows(const FeeLineTable& table, const QVariant& start, bool backwards,
+                            int rowCount, int columnCount) {
+    const int step = backwards ? -1 : 1;
+    QList<FetchedRow> rows;
+    QVariant bookmark = start;
+    for (int k = 0; k < rowCount; ++k) {
+        bookmark = NeighbourBookmark(bookmark, step);
+        if (bookmark.isNull()) break;
+        FetchedRow row{bookmark, {}};
+        for (int column = 0; column < columnCount; ++column)
+            row.cells.append(FeeCellText(table, bookmark, column).toString());
+        rows.append(row);
+    }
+    return rows;
+}

@@ -1,0 +1,158 @@
+#include "FeeLines.h"
+
+#include "FeeGridModel.h"
+#include "FeeLineTable.h"
+#include "ScreenContext.h"
+#include "ScreenState.h"
+#include "StatusReport.h"
+#include "data/Gateway.h"
+#include "data/Queries.h"
+#include "startup/Dialogs.h"
+#include "startup/RocCalendar.h"
+#include "startup/TextRoutines.h"
+
+namespace {
+
+// An amount field as the grid shows it; a null field leaves the cell empty.
+QString AmountText(const QVariant& field) {
+    if (field.isNull()) return {};
+    return FormatAmount(TextValue(NzText(field)));
+}
+
+}  // namespace
+
+QString FeeLineStatement(const QString& branch, const StudentMonth& key) {
+    const QString b = QuoteDoubled(branch);
+    return QStringLiteral("SELECT A.FEE_KIND,B.FEE_KIND_DESC,") +
+           QStringLiteral("A.FEE_WAY,A.FEE_AMT,") +
+           QStringLiteral("A.DISC_AMT,A.ADJ_AMT,A.REMK,A.REMK2") +
+           QStringLiteral(" FROM TFT08 A,TFC05 B WHERE A.BRANCH='") + b + QStringLiteral("'") +
+           QStringLiteral(" AND A.FEE_KIND=B.FEE_KIND") + QStringLiteral(" AND B.BRANCH='") + b +
+           QStringLiteral("' ") + QStringLiteral(" AND A.CLASS_NO = '") +
+           QuoteDoubled(key.ClassKey) + QStringLiteral("' ") + QStringLiteral(" AND A.FEE_YM = '") +
+           QuoteDoubled(key.FeeMonth) + QStringLiteral("' ") +
+           QStringLiteral(" AND A.STUD_NO = '") + QuoteDoubled(key.StudNo) + QStringLiteral("' ") +
+           QStringLiteral(" ORDER BY A.FEE_WAY,A.FEE_KIND ");
+}
+
+QString ReceivedSumsStatement(const QString& branch, const StudentMonth& key) {
+    return QStringLiteral("SELECT FEE_WAY,SUM(PAY_AMT)") + QStringLiteral(" FROM TFM05") +
+           QStringLiteral(" WHERE BRANCH='") + QuoteDoubled(branch) + QStringLiteral("'") +
+           QStringLiteral(" AND CLASS_NO='") + QuoteDoubled(key.ClassKey) + QStringLiteral("'") +
+           QStringLiteral(" AND STUD_NO='") + QuoteDoubled(key.StudNo) + QStringLiteral("'") +
+           QStringLiteral(" AND FEE_YM='") + QuoteDoubled(key.FeeMonth) + QStringLiteral("'") +
+           QStringLiteral(" GROUP BY FEE_WAY");
+}
+
+StudentMonth FeeLines::CurrentStudentMonth() const {
+    const ScreenState& state = context_.state;
+    return {state.ChosenClassKey(), RocYearMonthToAd(state.txtFEE_YM), state.txtSTUD_NO};
+}
+
+void FeeLines::LoadFeeLines() {
+    ScreenState& state = context_.state;
+    context_.status.ReportStatus(StatusText::FeeQuery);
+    table_.Clear();
+    state.txtREMK.clear();
+    if (state.txtSTUD_NO.isEmpty()) {
+        state.txtPAY_AMT1 = state.txtPAY_AMT2 = state.txtPAY_AMT3 = QStringLiteral("0");
+        state.txtPAY_AMT_TOT = QStringLiteral("0");
+        state.UnshownLines.reset();
+        state.Changed = 0;
+        context_.status.ReportStatus(QString());
+        grid_.ReRead();
+        return;
+    }
+    const StudentMonth key = CurrentStudentMonth();
+    const int storedLines = ReadLines(FeeLineStatement(context_.branch, key));
+    ReadReceivedSums(ReceivedSumsStatement(context_.branch, key));
+    state.txtPAY_AMT_TOT = FormatAmount(
+        TextValue(state.txtPAY_AMT1) + TextValue(state.txtPAY_AMT2) + TextValue(state.txtPAY_AMT3));
+    state.Changed = 0;
+    context_.status.ReportStatus(QString());
+    grid_.Repaint();
+    WarnUnshownLines(storedLines);
+}
+
+// Fills the table from the fee-line statement; answers how many lines are stored, which
+// may be more than the table holds.
+int FeeLines::ReadLines(const QString& statement) {
+    QString sql = statement;
+    context_.db.OpenResultSet(sql);
+    const auto result = context_.db.ResultSet();
+    int n = 0;
+    for (; !result->Eof(); result->MoveNext()) {
+        if (++n > FeeLineTable::MaxFeeLines) continue;  // counted, not shown
+        table_.Cell(n, FeeLineTable::FeeKind) = NzText(result->Field(0));
+        table_.Cell(n, FeeLineTable::FeeName) = NzText(result->Field(1));
+        table_.Cell(n, FeeLineTable::FeeWay) = NzText(result->Field(2));
+        table_.Cell(n, FeeLineTable::Amount) = AmountText(result->Field(3));
+        table_.Cell(n, FeeLineTable::Discount) = AmountText(result->Field(4));
+        table_.Cell(n, FeeLineTable::LineTotal) = AmountText(result->Field(5));
+        table_.Cell(n, FeeLineTable::LineRemark) = NzText(result->Field(7));
+        if (n == 1) context_.state.txtREMK = NzText(result->Field(6));
+    }
+    context_.db.ReleaseDataObjects();
+    return n;
+}
+
+void FeeLines::ReadReceivedSums(const QString& statement) {
+    ScreenState& state = context_.state;
+    state.txtPAY_AMT1 = state.txtPAY_AMT2 = state.txtPAY_AMT3 = QStringLiteral("0");
+    QString sql = statement;
+    context_.db.OpenResultSet(sql);
+    const auto result = context_.db.ResultSet();
+    for (; !result->Eof(); result->MoveNext()) {
+        const QString way = NzText(result->Field(0));
+        QString* received = way == QStringLiteral("1")   ? &state.txtPAY_AMT1
+                            : way == QStringLiteral("2") ? &state.txtPAY_AMT2
+                            : way == QStringLiteral("3") ? &state.txtPAY_AMT3
+                                                         : nullptr;
+        if (received && !result->IsNull(1))
+            *received = PlainNumber(TextValue(NzText(result->Field(1))));
+    }
+    context_.db.ReleaseDataObjects();
+}
+
+// A month with more lines than the grid holds shows its first lines only. The person is told
+// once for the student month, and the month is remembered so that it is not saved over.
+void FeeLines::WarnUnshownLines(int storedLines) {
+    ScreenState& state = context_.state;
+    const std::optional<StudentMonth> before = state.UnshownLines;
+    if (storedLines <= FeeLineTable::MaxFeeLines) {
+        state.UnshownLines.reset();
+        return;
+    }
+    state.UnshownLines = CurrentStudentMonth();
+    if (before == state.UnshownLines) return;
+    context_.dialogs.Show(
+        QStringLiteral("此學生本月共有 %1 筆費用資料，超過畫面可顯示的 %2 筆，只顯示前 %2 筆。\r"
+                       "為免覆蓋未顯示的資料，本月費用不能在此畫面存檔。")
+            .arg(storedLines)
+            .arg(FeeLineTable::MaxFeeLines),
+        QStringLiteral("注意"), MsgIcon::Warning);
+}
+
+void FeeLines::ComputeTotals() {
+    ScreenState& state = context_.state;
+    double t1 = 0, t2 = 0, t3 = 0;
+    for (int row = 1; row <= FeeLineTable::MaxFeeLines; ++row) {
+        if (!table_.InUse(row)) continue;
+        QString& total = table_.Cell(row, FeeLineTable::LineTotal);
+        total = FormatAmount(AmountValue(table_.Cell(row, FeeLineTable::Amount)) +
+                             AmountValue(table_.Cell(row, FeeLineTable::Discount)));
+        const QString& way = table_.Cell(row, FeeLineTable::FeeWay);
+        double* sum = way == QStringLiteral("1")   ? &t1
+                      : way == QStringLiteral("2") ? &t2
+                      : way == QStringLiteral("3") ? &t3
+                                                   : nullptr;
+        if (sum) *sum = RoundHalfEven(*sum + AmountValue(total));
+    }
+    state.txtTOT1_AMT = FormatAmount(t1);
+    state.txtTOT2_AMT = FormatAmount(t2);
+    state.txtTOT3_AMT = FormatAmount(t3);
+    state.txtTOT12_AMT = FormatAmount(t1 + t2 + t3);
+    state.txtGRAND_TOT =
+        FormatAmount(AmountValue(state.txtTOT12_AMT) - AmountValue(state.txtPAY_AMT_TOT));
+    grid_.ReRead();
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+struct ScreenContext;
+struct StudentMonth;
+class FeeGridModel;
+class FeeLineTable;
+
+// The fee-line statement: the stored lines of a student month that have a fee kind of the
+// branch, by fee way and fee kind.
+QString FeeLineStatement(const QString& branch, const StudentMonth& key);
+// The received-sums statement: the received sum of the student month per fee way.
+QString ReceivedSumsStatement(const QString& branch, const StudentMonth& key);
+
+// The current student's fee lines, remark and received sums, and the totals computed from
+// them.
+class FeeLines {
+  public:
+    FeeLines(ScreenContext& context, FeeLineTable& table, FeeGridModel& grid)
+        : context_(context), table_(table), grid_(grid) {}
+
+    void LoadFeeLines();
+    void ComputeTotals();
+
+  private:
+    StudentMonth CurrentStudentMonth() const;
+    int ReadLines(const QString& statement);
+    void ReadReceivedSums(const QString& statement);
+    void WarnUnshownLines(int storedLines);
+
+    ScreenContext& context_;
+    FeeLineTable& table_;
+    FeeGridModel& grid_;
+};

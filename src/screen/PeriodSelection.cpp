@@ -1,0 +1,136 @@
+#include "PeriodSelection.h"
+
+#include "BusyPointer.h"
+#include "ClassRoster.h"
+#include "FeeLines.h"
+#include "SavePrompt.h"
+#include "ScreenContext.h"
+#include "ScreenState.h"
+#include "data/Gateway.h"
+#include "data/Queries.h"
+#include "startup/Dialogs.h"
+#include "startup/RocCalendar.h"
+#include "startup/TextRoutines.h"
+
+namespace {
+
+constexpr int CurrentMonthEntry = 7;
+
+QString ShownMonth(const QDate& date) {
+    return SlashYearMonth(AdToRocYearMonth(date.toString(QStringLiteral("yyyyMM"))));
+}
+
+}  // namespace
+
+QStringList MonthList(const QDate& today) {
+    const QDate first(today.year(), today.month(), 1);
+    QStringList months;
+    for (int n = -CurrentMonthEntry; n <= 3; ++n) months.append(ShownMonth(first.addMonths(n)));
+    return months;
+}
+
+QString ClassListStatement(const QString& branch, const QString& feeMonth, bool onRoll) {
+    const QString f = QuoteDoubled(feeMonth);
+    QString sql = QStringLiteral("select CLASS_KEY,CLASS_NAME_CHI from TFM02 ") +
+                  QStringLiteral(" where BRANCH= ") + SqlLiteral(branch);
+    if (onRoll)
+        sql += QStringLiteral(" AND {FN SUBSTRING(ST_DATE,1,6)}<='") + f + QStringLiteral("'") +
+               QStringLiteral(" AND (END_DATE = '' OR END_DATE = '0' ") +
+               QStringLiteral(" OR (({FN SUBSTRING(END_DATE,1,6)}>'") + f + QStringLiteral("'") +
+               QStringLiteral(" AND {FN SUBSTRING(END_DATE,7,2)}='01') ") +
+               QStringLiteral(" OR ({FN SUBSTRING(END_DATE,1,6)}>='") + f + QStringLiteral("'") +
+               QStringLiteral(" AND {FN SUBSTRING(END_DATE,7,2)}<>'01'))) ");
+    else
+        sql += QStringLiteral(" AND STATUS_CODE = '2' ");
+    return sql + QStringLiteral(" order by CLASS_YEAR DESC,CLASS_NO");
+}
+
+void PeriodSelection::LoadLists(const QDate& today) {
+    LoadMonthList(today);
+    context_.state.txtFEE_YM = ShownMonth(today);
+    LoadClassList();
+}
+
+void PeriodSelection::LoadMonthList(const QDate& today) {
+    ComboState& months = context_.state.cboFEE_YM;
+    months.Entries = MonthList(today);
+    months.Choose(CurrentMonthEntry);
+    MonthChosen();
+}
+
+void PeriodSelection::LoadClassList() {
+    ScreenState& state = context_.state;
+    const QString remembered = state.cboCLASS.Text;
+    state.ClassKeys = state.ClassNames = QStringList{QString()};
+    QString sql =
+        ClassListStatement(context_.branch, RocYearMonthToAd(state.txtFEE_YM), state.OnRoll);
+    context_.db.OpenResultSet(sql);
+    const auto result = context_.db.ResultSet();
+    for (; !result->Eof(); result->MoveNext()) {
+        state.ClassKeys.append(NzText(result->Field(0)));
+        state.ClassNames.append(NzText(result->Field(1)));
+    }
+    context_.db.ReleaseDataObjects();
+
+    ComboState& classes = state.cboCLASS;
+    classes = ComboState{};
+    for (int k = 1; k < state.ClassKeys.size(); ++k)
+        classes.Entries.append(state.ClassKeys.at(k) + u'_' + state.ClassNames.at(k));
+    const int again = classes.Entries.lastIndexOf(remembered);
+    if (again < 0) return;
+    classes.Choose(again);
+    ClassChosen();
+}
+
+void PeriodSelection::MonthChosen() {
+    BusyPointer busy;
+    AskSaveChanges();
+    const QString month = context_.state.cboFEE_YM.Text;
+    if (month != context_.state.txtFEE_YM) CommitMonth(month);
+}
+
+bool PeriodSelection::MonthTyped() {
+    QString& text = context_.state.cboFEE_YM.Text;
+    if (text.isEmpty()) return true;
+    if (!IsValidYearMonth(text)) {
+        context_.dialogs.Show(QStringLiteral("收費年月 格式錯誤(YYMM)!!!!"), QStringLiteral("注意"),
+                              MsgIcon::None);
+        return false;
+    }
+    if (text.size() == 3) text.prepend(u'0');
+    text = SlashYearMonth(text);
+    const QString month = text;
+    if (month == context_.state.txtFEE_YM) return true;
+    BusyPointer busy;
+    AskSaveChanges();
+    CommitMonth(month);
+    return true;
+}
+
+void PeriodSelection::CommitMonth(const QString& month) {
+    context_.state.txtFEE_YM = month;
+    LoadClassList();
+    if (!context_.state.txtCLASS_NO.isEmpty()) LoadChosenClass();
+}
+
+void PeriodSelection::ClassChosen() {
+    BusyPointer busy;
+    AskSaveChanges();
+    context_.state.txtCLASS_NO = context_.state.ChosenClassKey();
+    LoadChosenClass();
+}
+
+void PeriodSelection::LoadChosenClass() {
+    roster_.LoadRoster();
+    feeLines_.LoadFeeLines();
+    feeLines_.ComputeTotals();
+}
+
+void PeriodSelection::OnRollChosen(bool onRoll) {
+    context_.state.OnRoll = onRoll;
+    LoadClassList();
+}
+
+void PeriodSelection::AskSaveChanges() {
+    if (savePrompt_) savePrompt_->AskSaveChanges();
+}

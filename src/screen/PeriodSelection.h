@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+struct ScreenContext;
+class ClassRoster;
+class FeeLines;
+class SavePrompt;
+
+// The fee months offered on a day: seven months back to three ahead, the current one at
+// entry 7, in the shown form (YY/MM, YYY/MM).
+QStringList MonthList(const QDate& today);
+
+// The class statement: the branch's classes running in the fee month ("YYYYMM"), or the closed
+// ones, by class year (latest first) and class number.
+QString ClassListStatement(const QString& branch, const QString& feeMonth, bool onRoll);
+
+// The choice of fee month, class list and class, and what each choice loads.
+class PeriodSelection {
+  public:
+    PeriodSelection(ScreenContext& context, ClassRoster& roster, FeeLines& feeLines)
+        : context_(context), roster_(roster), feeLines_(feeLines) {}
+
+    // Until saving exists there is nothing to ask.
+    void SetSavePrompt(SavePrompt* prompt) { savePrompt_ = prompt; }
+
+    // The lists of a window being loaded: month list, the current month committed, class list.
+    void LoadLists(const QDate& today);
+
+    void LoadMonthList(const QDate& today);
+    void LoadClassList();
+
+    // A fee month chosen from the list (its entry already shown in cboFEE_YM).
+    void MonthChosen();
+    // The focus leaves the month box with the text it shows. Answers false when the text is not
+    // a fee month: the person has been told and the focus belongs back in the box.
+    bool MonthTyped();
+    // A class chosen from the list (its entry already chosen in cboCLASS).
+    void ClassChosen();
+    void OnRollChosen(bool onRoll);
+
+  private:
+    void AskSaveChanges();
+    void CommitMonth(const QString& month);
+    void LoadChosenClass();
+
+    ScreenContext& context_;
+    ClassRoster& roster_;
+    FeeLines& feeLines_;
+    SavePrompt* savePrompt_ = nullptr;
+};

@@ -1,0 +1,47 @@
+#pragma once
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMainWindow;
+class QPushButton;
+class QRadioButton;
+class QTableView;
+class QToolBar;
+class LimitedTextEdit;
+
+// The controls of the fee window, each named as the screen knows it and placed at its design
+// position (twips / 15 = pixels at 96 dpi).
+struct ScreenWidgets {
+    QToolBar* Toolbar1;
+    QToolBar* Toolbar2;
+    QRadioButton* optON_DUTY;
+    QRadioButton* optOFF_DUTY;
+    QComboBox* cboFEE_YM;
+    QComboBox* cboCLASS;
+    QTableView* grdTF40111;
+    QLineEdit* txtSTUD_NO;
+    QLineEdit* txtNAME_CHI;
+    QLineEdit* txtSTART_DATE;
+    QTableView* trg_TF40111_grid;
+    QLabel* Label6;
+    LimitedTextEdit* txtREMK;
+    QPushButton* cmdTF40120;
+    QLineEdit* txtTOT1_AMT;
+    QLineEdit* txtTOT2_AMT;
+    QLineEdit* txtTOT3_AMT;
+    QLineEdit* txtTOT12_AMT;
+    QLineEdit* txtPAY_AMT_TOT;
+    QLineEdit* txtGRAND_TOT;
+    QLabel* StatusText;  // first panel of stbStatus
+    QLabel* CapsPanel;
+    QLabel* NumPanel;
+};
+
+// Builds the controls, menus and status bar into the window; its design size is the size of
+// the area below the menu bar.
+ScreenWidgets BuildScreenWidgets(QMainWindow& window);
+
+// Column widths, headings and settings of the two grids.
+void SetupFeeGridView(QTableView& grid);
+void SetupRosterView(QTableView& roster);

@@ -1,0 +1,211 @@
+#include "frmTF40110.h"
+
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QScopedValueRollback>
+#include <QTableView>
+#include <QToolBar>
+
+#include "HandlerRun.h"
+#include "KeyLockPanels.h"
+#include "LimitedTextEdit.h"
+#include "VbColor.h"
+#include "startup/RunContext.h"
+
+namespace {
+
+void ShowText(QLineEdit* box, const QString& text) {
+    if (box->text() != text) box->setText(text);
+}
+
+void ShowCombo(QComboBox* combo, const ComboState& state) {
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i) items.append(combo->itemText(i));
+    if (items != state.Entries) {
+        combo->clear();
+        combo->addItems(state.Entries);
+    }
+    if (combo->currentIndex() != state.ListIndex) combo->setCurrentIndex(state.ListIndex);
+    if (combo->currentText() != state.Text) combo->setEditText(state.Text);
+}
+
+}  // namespace
+
+frmTF40110::frmTF40110(RunContext& run, Dialogs& dialogs, Clock today, QWidget* parent)
+    : QMainWindow(parent),
+      dialogs_(dialogs),
+      today_(std::move(today)),
+      feeGrid_(table_),
+      w_(BuildScreenWidgets(*this)),
+      status_(*this),
+      context_{run.Db(), run.BranchCode, dialogs, status_, state_},
+      feeLines_(context_, table_, feeGrid_),
+      classRoster_(context_, roster_, feeLines_),
+      selection_(context_, classRoster_, feeLines_),
+      resizer_(*this, w_.Toolbar1, w_.Toolbar2),
+      keyLocks_(new KeyLockPanels(*w_.CapsPanel, *w_.NumPanel, this)) {
+    setObjectName(QStringLiteral("frmTF40110"));
+    setWindowTitle(QStringLiteral("學生應收費用維護"));
+    w_.grdTF40111->setModel(&roster_);
+    w_.trg_TF40111_grid->setModel(&feeGrid_);
+    SetupRosterView(*w_.grdTF40111);
+    Connect();
+}
+
+frmTF40110::~frmTF40110() = default;
+
+void frmTF40110::Load() {
+    Handle([this] {
+        FormResizer::CenterForm(*this);
+        state_.PickerColor = ScreenColor::Yellow;
+        SetupFeeGrid();
+        resizer_.InitFormResize();
+        selection_.LoadLists(today_());
+        w_.grdTF40111->setColumnHidden(RosterModel::StartDate, true);
+        w_.Label6->setText(QStringLiteral("備\n註\n說\n明"));
+    });
+}
+
+void frmTF40110::SetupFeeGrid() {
+    table_.WriteLineNumbers();
+    SetupFeeGridView(*w_.trg_TF40111_grid);
+    feeGrid_.ReRead();
+    w_.trg_TF40111_grid->setCurrentIndex(feeGrid_.index(0, 1));
+}
+
+void frmTF40110::Connect() {
+    connect(w_.cboFEE_YM, &QComboBox::activated, this, [this](int index) {
+        Handle([this, index] {
+            state_.cboFEE_YM.Choose(index);
+            selection_.MonthChosen();
+        });
+    });
+    connect(w_.cboCLASS, &QComboBox::activated, this, &frmTF40110::ChooseClass);
+    // Typing in a box leaves no entry chosen.
+    for (auto [combo, state] :
+         {std::pair{w_.cboFEE_YM, &state_.cboFEE_YM}, std::pair{w_.cboCLASS, &state_.cboCLASS}}) {
+        connect(combo, &QComboBox::editTextChanged, this, [this, state](const QString& text) {
+            if (showing_ || running_) return;
+            state->Text = text;
+            state->ListIndex = -1;
+        });
+        combo->installEventFilter(this);
+    }
+    connect(w_.optON_DUTY, &QRadioButton::clicked, this,
+            [this] { Handle([this] { selection_.OnRollChosen(true); }); });
+    connect(w_.optOFF_DUTY, &QRadioButton::clicked, this,
+            [this] { Handle([this] { selection_.OnRollChosen(false); }); });
+    connect(w_.grdTF40111->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) {
+                if (showing_ || running_ || !current.isValid()) return;
+                Handle([this, row = current.row() + 1] { classRoster_.RowChanged(row); });
+            });
+    connect(w_.txtREMK, &QPlainTextEdit::textChanged, this, [this] {
+        if (showing_ || running_) return;
+        state_.txtREMK = w_.txtREMK->toPlainText();
+        state_.Changed = 1;
+    });
+}
+
+void frmTF40110::ChooseClass(int entry) {
+    Handle([this, entry] {
+        state_.cboCLASS.Choose(entry);
+        selection_.ClassChosen();
+    });
+}
+
+// Every handler of a person's action: it runs to its end with the window taking no input,
+// an error of the database layer is shown once, and the window then shows the state.
+void frmTF40110::Handle(const std::function<void()>& handler) {
+    if (running_) return;
+    {
+        const QScopedValueRollback running(running_, true);
+        RunHandler(dialogs_, status_, handler);
+    }
+    ShowState();
+}
+
+void frmTF40110::ShowNow(const QString& text) {
+    w_.StatusText->setText(text);
+    ShowState();
+    repaint();
+}
+
+void frmTF40110::ShowState() {
+    const QScopedValueRollback showing(showing_, true);
+    ShowCombo(w_.cboFEE_YM, state_.cboFEE_YM);
+    ShowCombo(w_.cboCLASS, state_.cboCLASS);
+    w_.optON_DUTY->setChecked(state_.OnRoll);
+    w_.optOFF_DUTY->setChecked(!state_.OnRoll);
+    ShowText(w_.txtSTUD_NO, state_.txtSTUD_NO);
+    ShowText(w_.txtNAME_CHI, state_.txtNAME_CHI);
+    ShowText(w_.txtSTART_DATE, state_.txtSTART_DATE);
+    if (w_.txtREMK->toPlainText() != state_.txtREMK) w_.txtREMK->setPlainText(state_.txtREMK);
+    ShowText(w_.txtTOT1_AMT, state_.txtTOT1_AMT);
+    ShowText(w_.txtTOT2_AMT, state_.txtTOT2_AMT);
+    ShowText(w_.txtTOT3_AMT, state_.txtTOT3_AMT);
+    ShowText(w_.txtTOT12_AMT, state_.txtTOT12_AMT);
+    ShowText(w_.txtPAY_AMT_TOT, state_.txtPAY_AMT_TOT);
+    ShowText(w_.txtGRAND_TOT, state_.txtGRAND_TOT);
+
+    QItemSelectionModel* roster = w_.grdTF40111->selectionModel();
+    const QModelIndex current = roster_.index(state_.RosterRow - 1, 0);
+    if (!current.isValid())
+        roster->clear();
+    else if (roster->currentIndex().row() != current.row())
+        roster->setCurrentIndex(current,
+                                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void frmTF40110::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    resizer_.ResizeFormControls();
+}
+
+bool frmTF40110::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Wheel) return true;  // a turn of the wheel chooses nothing
+    if (watched == w_.cboFEE_YM) return MonthBoxEvent(event);
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// Keys in the month box clear the status bar; Up and Down move the focus like Shift+Tab and
+// Tab, Enter like Tab, so none of them steps through the list. Leaving the box commits a
+// typed month.
+bool frmTF40110::MonthBoxEvent(QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        status_.ReportStatus(QString());
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+            case Qt::Key_Up:
+                MoveFocus(false);
+                return true;
+            case Qt::Key_Down:
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                MoveFocus(true);
+                return true;
+            default:
+                return false;
+        }
+    }
+    if (event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        // The list opening or another window coming up is not leaving the box.
+        if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason) return false;
+        bool accepted = true;
+        Handle([this, &accepted] { accepted = selection_.MonthTyped(); });
+        if (!accepted)
+            QMetaObject::invokeMethod(
+                w_.cboFEE_YM, [this] { w_.cboFEE_YM->setFocus(); }, Qt::QueuedConnection);
+    }
+    return false;
+}
+
+// As a queued Tab keystroke: the focus moves once the key's own handling has ended.
+void frmTF40110::MoveFocus(bool next) {
+    QMetaObject::invokeMethod(
+        this, [this, next] { focusNextPrevChild(next); }, Qt::QueuedConnection);
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QDate>
+#include <QMainWindow>
+#include <functional>
+#include <memory>
+
+#include "ClassRoster.h"
+#include "FeeGridModel.h"
+#include "FeeLineTable.h"
+#include "FeeLines.h"
+#include "PeriodSelection.h"
+#include "RosterModel.h"
+#include "ScreenContext.h"
+#include "ScreenState.h"
+#include "ScreenWidgets.h"
+#include "StatusReport.h"
+#include "layout/FormResizer.h"
+
+class Dialogs;
+class KeyLockPanels;
+class SavePrompt;
+struct RunContext;
+
+// The fee window. It shows the screen's state in its controls, hands the person's edits and
+// choices to the screen's logic, and shows the state again when a handler has run.
+class frmTF40110 : public QMainWindow, private StatusPanel {
+    Q_OBJECT
+  public:
+    using Clock = std::function<QDate()>;
+
+    frmTF40110(RunContext& run, Dialogs& dialogs, Clock today = &QDate::currentDate,
+               QWidget* parent = nullptr);
+    ~frmTF40110() override;
+
+    // The window's load: centred, grids set up, month and class lists filled.
+    void Load();
+
+    // Entry of the class list chosen, as by the person.
+    void ChooseClass(int entry);
+
+    void SetSavePrompt(SavePrompt* prompt) { selection_.SetSavePrompt(prompt); }
+    const ScreenState& State() const { return state_; }
+    const ScreenWidgets& Controls() const { return w_; }
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void ShowNow(const QString& text) override;
+    void Handle(const std::function<void()>& handler);
+    void ShowState();
+    void SetupFeeGrid();
+    void Connect();
+    bool MonthBoxEvent(QEvent* event);
+    void MoveFocus(bool next);
+
+    Dialogs& dialogs_;
+    Clock today_;
+    ScreenState state_;
+    FeeLineTable table_;
+    FeeGridModel feeGrid_;
+    RosterModel roster_;
+    ScreenWidgets w_;
+    StatusReport status_;
+    ScreenContext context_;
+    FeeLines feeLines_;
+    ClassRoster classRoster_;
+    PeriodSelection selection_;
+    FormResizer resizer_;
+    KeyLockPanels* keyLocks_;
+    bool running_ = false;  // a handler is running: the controls' own signals are not input
+    bool showing_ = false;  // the state is being shown: changes of the controls are not input
+};

@@ -1,0 +1,114 @@
+#include "ScreenFixture.h"
+
+#include "data/DbError.h"
+
+namespace {
+
+QString Q(const QString& text) {
+    return u'\'' + QString(text).replace(QStringLiteral("'"), QStringLiteral("''")) + u'\'';
+}
+
+// A gateway that hands everything to the counting one; the window owns it.
+class Forwarder : public Gateway {
+  public:
+    explicit Forwarder(Gateway& inner) : inner_(inner) {}
+    short ConnectionMode() const override { return inner_.ConnectionMode(); }
+    void OpenResultSet(QString& statement) override {
+        inner_.OpenResultSet(statement);
+        const auto result = inner_.ResultSet();
+        SetResult(result->FieldNames(), result->Rows());
+    }
+    bool ExecuteStatement(const QString& statement) override {
+        return inner_.ExecuteStatement(statement);
+    }
+    void BeginTransaction() override { inner_.BeginTransaction(); }
+    void CommitTransaction() override { inner_.CommitTransaction(); }
+    void RollbackTransaction() override { inner_.RollbackTransaction(); }
+    void Close() override {}
+    void ReleaseDataObjects() override {
+        inner_.ReleaseDataObjects();
+        Gateway::ReleaseDataObjects();
+    }
+
+  private:
+    Gateway& inner_;
+};
+
+}  // namespace
+
+void CountingGateway::OpenResultSet(QString& statement) {
+    statements.append(statement);
+    if (!failOn.isEmpty() && statement.contains(failOn))
+        throw DbError(-2147217900, QStringLiteral("no such table: broken"));
+    inner_.OpenResultSet(statement);
+    const auto result = inner_.ResultSet();
+    SetResult(result->FieldNames(), result->Rows());
+}
+
+bool CountingGateway::ExecuteStatement(const QString& statement) {
+    statements.append(statement);
+    return inner_.ExecuteStatement(statement);
+}
+
+void CountingGateway::ReleaseDataObjects() {
+    inner_.ReleaseDataObjects();
+    Gateway::ReleaseDataObjects();
+}
+
+ScreenDatabase::ScreenDatabase(const Backend& backend) : database_(backend) {
+    if (database_.Unavailable().isEmpty())
+        counting_ = std::make_unique<CountingGateway>(database_.Db());
+}
+
+std::unique_ptr<Gateway> ScreenDatabase::ForwardingGateway() {
+    return std::make_unique<Forwarder>(*counting_);
+}
+
+void ScreenDatabase::Class(const QString& key, const QString& name, const QString& year,
+                           const QString& start, const QString& end, const QString& status,
+                           const QString& branch) {
+    database_.Exec(QStringLiteral("INSERT INTO TFM02 (BRANCH,CLASS_KEY,CLASS_NAME_CHI,CLASS_NO,"
+                                  "CLASS_YEAR,ST_DATE,END_DATE,STATUS_CODE) VALUES (%1,%2,%3,%2,"
+                                  "%4,%5,%6,%7)")
+                       .arg(Q(branch), Q(key), Q(name), Q(year), Q(start), Q(end), Q(status)));
+}
+
+void ScreenDatabase::Student(const QString& number, const QString& name, const QString& branch) {
+    database_.Exec(QStringLiteral("INSERT INTO TFM01 (BRANCH,STUD_NO,NAME_CHI) VALUES (%1,%2,%3)")
+                       .arg(Q(branch), Q(number), Q(name)));
+}
+
+void ScreenDatabase::Enrol(const QString& classKey, const QString& student, const QString& start,
+                           const QString& status, const QString& updated) {
+    database_.Exec(QStringLiteral("INSERT INTO TFT02 (BRANCH,CLASS_NO,STUD_NO,ST_DATE,STATUS_CODE,"
+                                  "UPDATE_DATE) VALUES ('01',%1,%2,%3,%4,%5)")
+                       .arg(Q(classKey), Q(student), Q(start), Q(status), Q(updated)));
+}
+
+void ScreenDatabase::FeeKind(const QString& kind, const QString& name, const QString& branch) {
+    database_.Exec(QStringLiteral("INSERT INTO TFC05 (BRANCH,FEE_KIND,FEE_KIND_DESC,FEE_WAY,"
+                                  "FEE_AMT) VALUES (%1,%2,%3,'1','100')")
+                       .arg(Q(branch), Q(kind), Q(name)));
+}
+
+void ScreenDatabase::Line(const QString& classKey, const QString& month, const QString& student,
+                          const QString& seq, const QString& kind, const QString& way,
+                          const QString& amount, const QString& discount, const QString& total,
+                          const QString& remark, const QString& lineRemark) {
+    auto number = [](const QString& text) {
+        return text.isEmpty() ? QStringLiteral("NULL") : text;
+    };
+    database_.Exec(QStringLiteral("INSERT INTO TFT08 (BRANCH,CLASS_NO,FEE_YM,STUD_NO,DATA_SEQ,"
+                                  "FEE_KIND,FEE_WAY,FEE_AMT,DISC_AMT,ADJ_AMT,REMK,REMK2) VALUES "
+                                  "('01',%1,%2,%3,%4,%5,%6,%7,%8,%9,%10,%11)")
+                       .arg(Q(classKey), Q(month), Q(student), Q(seq), Q(kind), Q(way),
+                            number(amount), number(discount), number(total))
+                       .arg(Q(remark), Q(lineRemark)));
+}
+
+void ScreenDatabase::Received(const QString& classKey, const QString& month, const QString& student,
+                              const QString& way, const QString& amount) {
+    database_.Exec(QStringLiteral("INSERT INTO TFM05 (BRANCH,CLASS_NO,FEE_YM,FEE_WAY,STUD_NO,"
+                                  "COLL_AMT,PAY_AMT) VALUES ('01',%1,%2,%3,%4,0,%5)")
+                       .arg(Q(classKey), Q(month), Q(way), Q(student), amount));
+}

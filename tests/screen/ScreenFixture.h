@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QStringList>
+#include <memory>
+
+#include "ScriptedDialogs.h"
+#include "TestDatabase.h"
+#include "data/Gateway.h"
+
+// Passes every call on to a real gateway and keeps the statements it saw.
+class CountingGateway : public Gateway {
+  public:
+    explicit CountingGateway(Gateway& inner) : inner_(inner) {}
+
+    short ConnectionMode() const override { return inner_.ConnectionMode(); }
+    void OpenResultSet(QString& statement) override;
+    bool ExecuteStatement(const QString& statement) override;
+    void BeginTransaction() override { inner_.BeginTransaction(); }
+    void CommitTransaction() override { inner_.CommitTransaction(); }
+    void RollbackTransaction() override { inner_.RollbackTransaction(); }
+    void Close() override { inner_.Close(); }
+    void ReleaseDataObjects() override;
+
+    QStringList statements;
+    // Statements whose text contains this fail with a database error.
+    QString failOn;
+
+  private:
+    Gateway& inner_;
+};
+
+// A fresh database of one branch ("01") for the screen, with helpers for its rows.
+class ScreenDatabase {
+  public:
+    explicit ScreenDatabase(const Backend& backend = {QStringLiteral("sqlite")});
+
+    TestDatabase& Database() { return database_; }
+    CountingGateway& Db() { return *counting_; }
+    std::unique_ptr<Gateway> ForwardingGateway();
+
+    void Class(const QString& key, const QString& name, const QString& year, const QString& start,
+               const QString& end, const QString& status = "1", const QString& branch = "01");
+    void Student(const QString& number, const QString& name, const QString& branch = "01");
+    void Enrol(const QString& classKey, const QString& student, const QString& start,
+               const QString& status = "0", const QString& updated = "");
+    void FeeKind(const QString& kind, const QString& name, const QString& branch = "01");
+    void Line(const QString& classKey, const QString& month, const QString& student,
+              const QString& seq, const QString& kind, const QString& way, const QString& amount,
+              const QString& discount, const QString& total, const QString& remark = "",
+              const QString& lineRemark = "");
+    void Received(const QString& classKey, const QString& month, const QString& student,
+                  const QString& way, const QString& amount);
+
+  private:
+    TestDatabase database_;
+    std::unique_ptr<CountingGateway> counting_;
+};
