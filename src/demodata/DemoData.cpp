@@ -313,8 +313,12 @@ class DemoBuilder {
         const Month to = std::min(schoolClass.lastFeeMonth, current_ + 1);
         for (Month month = from; month <= to; month = month + 1) {
             if (!enrolment.Listed(month)) continue;
-            const int percent = month < current_ ? 92 : month == current_ ? 90 : 30;
-            if (!Chance(percent)) continue;
+            // In the current month one student in ten has no lines yet, never the first of a
+            // class, so that the demo's first look meets a filled grid.
+            const int serial = pool_[enrolment.student].serial;
+            const bool due =
+                month == current_ ? serial % 10 != 5 : Chance(month < current_ ? 92 : 30);
+            if (!due) continue;
             WriteMonth(schoolClass, enrolment, month, LinesFor(schoolClass, enrolment, month));
             any = true;
         }
