@@ -37,8 +37,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EscapeTranslatorTest, RefusesWhatItDoesNotKnow) {
-    for (const char* sql : {"select {FN LEFT(A,2)} from T", "select {d '2008-12-01'} from T",
-                            "select {FN SUBSTRING(A,1,2) from T", "select {fn SUBSTRING(a,1,1)} 'open"}) {
+    for (const char* sql :
+         {"select {FN LEFT(A,2)} from T", "select {d '2008-12-01'} from T",
+          "select {FN SUBSTRING(A,1,2) from T", "select {fn SUBSTRING(a,1,1)} 'open"}) {
         try {
             TranslateOdbcEscapes(QString::fromUtf8(sql));
             ADD_FAILURE() << "translated " << sql;

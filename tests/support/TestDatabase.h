@@ -22,7 +22,9 @@ struct Backend {
 };
 
 // Test names and failure output name the backend, not its bytes.
-inline void PrintTo(const Backend& backend, std::ostream* out) { *out << backend.name.toStdString(); }
+inline void PrintTo(const Backend& backend, std::ostream* out) {
+    *out << backend.name.toStdString();
+}
 
 std::vector<Backend> AllBackends();     // every backend, remote ones included
 std::vector<Backend> DirectBackends();  // the mode-2 ones
