@@ -1,5 +1,6 @@
 #include "RemoteGateway.h"
 
+#include "DbErrorMessage.h"
 #include "RemoteObject.h"
 #include "RemoteWire.h"
 #include "StatementKey.h"
@@ -80,18 +81,8 @@ std::unique_ptr<Gateway> OpenRemoteGateway(const QString& address, const QString
 
 void ReportRemoteOutcome(Dialogs& dialogs, bool ran, const std::optional<DbError>& pending,
                          const QString& signedStatement) {
-    const QString cr(QLatin1Char('\r'));
     if (!ran) dialogs.Show(QStringLiteral("執行失敗！"), QString(), MsgIcon::Warning);
     if (!pending || pending->Number() == 0) return;
-    const QString sqlProblem = QStringLiteral("SQL 問題");
-    if (pending->Number() == DbError::TimeoutNumber) {
-        dialogs.Show(QStringLiteral("網路壅塞造成功能並未執行成功，請將此狀況告知系統人員：") + cr +
-                         cr + pending->Description() + cr + cr + signedStatement,
-                     sqlProblem, MsgIcon::Error);
-        return;
-    }
-    dialogs.Show(QStringLiteral("執行錯誤，請將此狀況告知系統人員：") + cr + cr +
-                     QStringLiteral("Error Code:") + QString::number(pending->Number()) + cr +
-                     pending->Description() + cr + cr + signedStatement,
-                 sqlProblem, MsgIcon::Error);
+    dialogs.Show(DbErrorMessage(*pending) + QStringLiteral("\r\r") + signedStatement,
+                 DbErrorTitle(), MsgIcon::Error);
 }
