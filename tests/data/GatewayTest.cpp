@@ -133,8 +133,12 @@ TEST_P(GatewayTest, FailuresAreRaisedWithNumberAndDescription) {
     EXPECT_EQ(QueryScalar(db(), QStringLiteral("select count(*) from TCM00")), QStringLiteral("0"));
 }
 
-TEST_P(GatewayTest, RollbackLeavesNothingAndCommitKeepsAll) {
-    if (GetParam().remote) GTEST_SKIP() << "the remote mode has no transaction across calls";
+INSTANTIATE_TEST_SUITE_P(Backends, GatewayTest, testing::ValuesIn(AllBackends()), BackendName);
+
+// The remote mode runs every statement on its own: there is no transaction across calls.
+class TransactionTest : public GatewayTest {};
+
+TEST_P(TransactionTest, RollbackLeavesNothingAndCommitKeepsAll) {
     {
         TransactionGuard guard(db());
         db().ExecuteStatement(QStringLiteral("insert into TCM00 values ('gone', 'x')"));
@@ -147,7 +151,8 @@ TEST_P(GatewayTest, RollbackLeavesNothingAndCommitKeepsAll) {
     EXPECT_EQ(Column("select SYS_ID from TCM00"), QStringList{"kept"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, GatewayTest, testing::ValuesIn(AllBackends()), BackendName);
+INSTANTIATE_TEST_SUITE_P(Backends, TransactionTest, testing::ValuesIn(DirectBackends()),
+                         BackendName);
 
 TEST(DirectGatewayTest, OdbcDataSourceNameIsPassedOnceAsDsn) {
     QTemporaryDir dir;

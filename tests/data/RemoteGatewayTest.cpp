@@ -279,7 +279,7 @@ TEST_F(OwnServiceTest, HttpsAddressWorksWithATrustedCertificate) {
         QStringLiteral("openssl"),
         {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj", "/CN=127.0.0.1",
          "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", privateKey, "-out", certificate});
-    if (made != 0) GTEST_SKIP() << "no openssl program to make a certificate";
+    ASSERT_EQ(made, 0) << "the openssl program (Debian package openssl) makes the certificate";
     WriteFile(KeyPath(), "k\r\nx");
     OwnService service(database.ConnectionText(), database.AppDir(), certificate, privateKey);
     ASSERT_TRUE(service.Why().isEmpty()) << service.Why().toStdString();
