@@ -97,17 +97,12 @@ QString Decode(const QByteArray& bytes) {
     return result;
 }
 
-short CharCode(const QString& oneCharacter) {
-    const QByteArray bytes = Encode(oneCharacter.left(1));
-    if (bytes.isEmpty()) return 0;
+short CharCode(QChar c) {
+    const QByteArray bytes = Encode(QString(c));
     if (bytes.size() == 1) return static_cast<unsigned char>(bytes.at(0));
     const int code =
         static_cast<unsigned char>(bytes.at(0)) * 256 + static_cast<unsigned char>(bytes.at(1));
     return static_cast<short>(code - 65536);
-}
-
-short CharCode(QChar c) {
-    return CharCode(QString(c));
 }
 
 }  // namespace Big5

@@ -11,5 +11,4 @@ QString Decode(const QByteArray& bytes);
 // The code of one character as a signed 16-bit number: a byte value for a single-byte
 // character, lead * 256 + trail - 65536 for a double-byte one, 63 when unrepresentable.
 short CharCode(QChar c);
-short CharCode(const QString& oneCharacter);
 }  // namespace Big5

@@ -124,7 +124,3 @@ QString FormatAmount(double value) {
     for (qsizetype at = digits.size() - 3; at > 0; at -= 3) digits.insert(at, u',');
     return whole < 0 ? u'-' + digits : digits;
 }
-
-QString FormatAmountBlankZero(double value) {
-    return std::round(value) == 0 ? QString() : FormatAmount(value);
-}

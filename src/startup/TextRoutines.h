@@ -26,6 +26,5 @@ QString PlainNumber(double value);
 double RoundHalfEven(double value);
 
 // The number formatted like "##,##0" / "#,##0": rounded to whole units (halves away from
-// zero), a comma every three digits. "#,###" gives the empty text for zero.
+// zero), a comma every three digits.
 QString FormatAmount(double value);
-QString FormatAmountBlankZero(double value);

@@ -124,8 +124,6 @@ TEST(NumberTextTest, AmountFormats) {
     EXPECT_EQ(FormatAmount(-1234567), QStringLiteral("-1,234,567"));
     EXPECT_EQ(FormatAmount(1234.56), QStringLiteral("1,235"));
     EXPECT_EQ(FormatAmount(999.5), QStringLiteral("1,000"));
-    EXPECT_EQ(FormatAmountBlankZero(0), QString());
-    EXPECT_EQ(FormatAmountBlankZero(3000), QStringLiteral("3,000"));
     EXPECT_DOUBLE_EQ(RoundHalfEven(2.5), 2);
     EXPECT_DOUBLE_EQ(RoundHalfEven(3.5), 4);
     EXPECT_DOUBLE_EQ(RoundHalfEven(-2.5), -2);
