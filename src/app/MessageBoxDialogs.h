@@ -1,6 +1,6 @@
 #pragma once
 
-#include "startup/Dialogs.h"
+#include "text/Dialogs.h"
 
 // The person answers in message boxes.
 class MessageBoxDialogs : public Dialogs {

@@ -1,7 +1,7 @@
 #include "Queries.h"
 
 #include "Gateway.h"
-#include "TextRoutines.h"
+#include "text/TextRoutines.h"
 
 QString QuoteDoubled(const QString& value) {
     return QString(value).replace(u'\'', QStringLiteral("''"));

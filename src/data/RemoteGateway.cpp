@@ -4,7 +4,7 @@
 #include "RemoteObject.h"
 #include "RemoteWire.h"
 #include "StatementKey.h"
-#include "startup/Dialogs.h"
+#include "text/Dialogs.h"
 
 namespace {
 

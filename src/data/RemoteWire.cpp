@@ -5,7 +5,7 @@
 #include <QJsonObject>
 #include <algorithm>
 
-#include "startup/TextRoutines.h"
+#include "text/TextRoutines.h"
 
 namespace RemoteWire {
 

@@ -5,7 +5,7 @@
 
 #include "DbError.h"
 #include "Multipliers.h"
-#include "startup/Big5.h"
+#include "text/Big5.h"
 
 namespace {
 

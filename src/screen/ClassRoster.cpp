@@ -8,8 +8,8 @@
 #include "StatusReport.h"
 #include "data/Gateway.h"
 #include "data/Queries.h"
-#include "startup/RocCalendar.h"
-#include "startup/TextRoutines.h"
+#include "text/RocCalendar.h"
+#include "text/TextRoutines.h"
 
 QString RosterStatement(const QString& branch, const QString& classKey, const QString& feeMonth) {
     const QString b = QuoteDoubled(branch);

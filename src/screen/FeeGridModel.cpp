@@ -3,7 +3,7 @@
 #include "FeeGridColumns.h"
 #include "FeeLineTable.h"
 #include "VbColor.h"
-#include "startup/TextRoutines.h"
+#include "text/TextRoutines.h"
 
 FeeGridModel::FeeGridModel(const FeeLineTable& table, QObject* parent)
     : QAbstractTableModel(parent), table_(table) {}

@@ -1,7 +1,7 @@
 #include "FeeGridRows.h"
 
 #include "FeeLineTable.h"
-#include "startup/TextRoutines.h"
+#include "text/TextRoutines.h"
 
 namespace {
 

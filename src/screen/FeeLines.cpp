@@ -7,9 +7,9 @@
 #include "StatusReport.h"
 #include "data/Gateway.h"
 #include "data/Queries.h"
-#include "startup/Dialogs.h"
-#include "startup/RocCalendar.h"
-#include "startup/TextRoutines.h"
+#include "text/Dialogs.h"
+#include "text/RocCalendar.h"
+#include "text/TextRoutines.h"
 
 namespace {
 

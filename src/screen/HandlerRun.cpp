@@ -3,7 +3,7 @@
 #include "StatusReport.h"
 #include "data/DbError.h"
 #include "data/DbErrorMessage.h"
-#include "startup/Dialogs.h"
+#include "text/Dialogs.h"
 
 bool RunHandler(Dialogs& dialogs, StatusReport& status, const std::function<void()>& handler) {
     try {

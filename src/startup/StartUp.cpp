@@ -4,9 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "Big5.h"
-#include "Dialogs.h"
-#include "TextRoutines.h"
+#include "text/Big5.h"
+#include "text/Dialogs.h"
+#include "text/TextRoutines.h"
 #include "data/DbError.h"
 #include "data/DirectGateway.h"
 #include "data/Queries.h"

@@ -8,7 +8,7 @@
 #include "data/DbError.h"
 #include "data/DirectGateway.h"
 #include "data/Queries.h"
-#include "startup/TextRoutines.h"
+#include "text/TextRoutines.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "data/Queries.h"
 #include "data/RemoteGateway.h"
 #include "data/StatementKey.h"
-#include "startup/Big5.h"
+#include "text/Big5.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "data/DbError.h"
 #include "data/StatementKey.h"
-#include "startup/Big5.h"
+#include "text/Big5.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "data/DirectGateway.h"
 #include "data/Queries.h"
 #include "data/RemoteWire.h"
-#include "startup/Big5.h"
+#include "text/Big5.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "TestDatabase.h"
 #include "data/Queries.h"
 #include "data/StatementKey.h"
-#include "startup/Big5.h"
+#include "text/Big5.h"
 #include "startup/StartUp.h"
 
 namespace {

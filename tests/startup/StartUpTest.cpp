@@ -5,7 +5,7 @@
 
 #include "ScriptedDialogs.h"
 #include "TestDatabase.h"
-#include "startup/Big5.h"
+#include "text/Big5.h"
 #include "startup/StartUp.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <QList>
 #include <QString>
 
-#include "startup/Dialogs.h"
+#include "text/Dialogs.h"
 
 // Stands in for the person at the screen: records every message and answers from a script
 // (Yes when the script has run out, for a question; Ok otherwise).

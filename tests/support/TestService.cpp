@@ -7,7 +7,7 @@
 #include "RemoteService.h"
 #include "data/DbError.h"
 #include "data/StatementKey.h"
-#include "startup/Big5.h"
+#include "text/Big5.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "startup/RocCalendar.h"
+#include "text/RocCalendar.h"
 
 namespace {
 

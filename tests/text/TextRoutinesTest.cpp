@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "ScriptedDialogs.h"
-#include "startup/Big5.h"
-#include "startup/TextRoutines.h"
+#include "text/Big5.h"
+#include "text/TextRoutines.h"
 
 namespace {
 
