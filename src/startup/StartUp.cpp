@@ -4,13 +4,13 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "text/Big5.h"
-#include "text/Dialogs.h"
-#include "text/TextRoutines.h"
 #include "data/DbError.h"
 #include "data/DirectGateway.h"
 #include "data/Queries.h"
 #include "data/RemoteGateway.h"
+#include "text/Big5.h"
+#include "text/Dialogs.h"
+#include "text/TextRoutines.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "TestDatabase.h"
 #include "data/Queries.h"
 #include "data/StatementKey.h"
-#include "text/Big5.h"
 #include "startup/StartUp.h"
+#include "text/Big5.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "ScriptedDialogs.h"
 #include "TestDatabase.h"
-#include "text/Big5.h"
 #include "startup/StartUp.h"
+#include "text/Big5.h"
 
 namespace {
 
