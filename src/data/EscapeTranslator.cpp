@@ -1,5 +1,7 @@
 #include "EscapeTranslator.h"
 
+#include <vector>
+
 #include "DbError.h"
 
 namespace {
@@ -11,35 +13,36 @@ constexpr qint32 SyntaxErrorNumber = -2147217900;
     throw DbError(SyntaxErrorNumber, why + QStringLiteral(": ") + sql);
 }
 
+// Escapes nest, and a statement may nest them as deeply as its length allows: the open escapes
+// are a list of positions, never frames of the call stack, and every character is copied once,
+// so no text can exhaust a thread's stack or make the translation quadratic.
 class Translator {
   public:
     explicit Translator(const QString& sql) : sql_(sql) {}
 
-    // Copies up to the end of the text (or the escape's closing brace when nested).
-    QString Run(bool nested) {
-        QString out;
+    QString Run() {
         while (at_ < sql_.size()) {
             const QChar c = sql_.at(at_);
             if (c == u'\'' || c == u'"') {
-                out += Quoted(c);
+                CopyQuoted(c);
             } else if (c == u'{') {
                 ++at_;
-                out += Escape();
-            } else if (c == u'}' && nested) {
+                OpenEscape();
+            } else if (c == u'}' && !open_.empty()) {
                 ++at_;
-                return out;
+                CloseEscape();
             } else {
-                out += c;
+                out_ += c;
                 ++at_;
             }
         }
-        if (nested) Refuse(QStringLiteral("unterminated ODBC escape"), sql_);
-        return out;
+        if (!open_.empty()) Refuse(QStringLiteral("unterminated ODBC escape"), sql_);
+        return out_;
     }
 
   private:
     // A literal or quoted identifier, copied as it stands (a doubled quote stays inside).
-    QString Quoted(QChar quote) {
+    void CopyQuoted(QChar quote) {
         const qsizetype start = at_++;
         while (at_ < sql_.size()) {
             if (sql_.at(at_++) != quote) continue;
@@ -47,12 +50,14 @@ class Translator {
                 ++at_;
                 continue;
             }
-            return sql_.mid(start, at_ - start);
+            out_ += QStringView(sql_).mid(start, at_ - start);
+            return;
         }
         Refuse(QStringLiteral("unterminated quoted text"), sql_);
     }
 
-    QString Escape() {
+    // "fn SUBSTRING" after an opening brace; its arguments follow without the blanks before.
+    void OpenEscape() {
         SkipBlanks();
         const qsizetype start = at_;
         while (at_ < sql_.size() && sql_.at(at_).isLetter()) ++at_;
@@ -64,9 +69,19 @@ class Translator {
         while (at_ < sql_.size() && (sql_.at(at_).isLetterOrNumber() || sql_.at(at_) == u'_'))
             ++at_;
         const QString name = sql_.mid(nameStart, at_ - nameStart).toUpper();
-        const QString rest = Run(true);
-        if (name == u"SUBSTRING") return QStringLiteral("SUBSTR") + rest.trimmed();
-        Refuse(QStringLiteral("unknown ODBC scalar function %1").arg(name), sql_);
+        if (name != u"SUBSTRING")
+            Refuse(QStringLiteral("unknown ODBC scalar function %1").arg(name), sql_);
+        SkipBlanks();
+        out_ += QStringLiteral("SUBSTR");
+        open_.push_back(out_.size());
+    }
+
+    // The blanks before the closing brace are dropped, never more than the escape wrote.
+    void CloseEscape() {
+        qsizetype end = out_.size();
+        while (end > open_.back() && out_.at(end - 1).isSpace()) --end;
+        out_.truncate(end);
+        open_.pop_back();
     }
 
     void SkipBlanks() {
@@ -75,11 +90,13 @@ class Translator {
 
     const QString& sql_;
     qsizetype at_ = 0;
+    QString out_;
+    std::vector<qsizetype> open_;  // where the arguments of each open escape begin in out_
 };
 
 }  // namespace
 
 QString TranslateOdbcEscapes(const QString& sql) {
     if (!sql.contains(u'{')) return sql;
-    return Translator(sql).Run(false);
+    return Translator(sql).Run();
 }

@@ -49,4 +49,17 @@ TEST(EscapeTranslatorTest, RefusesWhatItDoesNotKnow) {
     }
 }
 
+// Nesting costs no call stack: a hostile text as deep as the body limit allows is refused or
+// translated, never a crash (the service runs this on its worker threads).
+TEST(EscapeTranslatorTest, DeepNestingNeitherCrashesNorLosesText) {
+    constexpr int Depth = 100000;
+    EXPECT_THROW(
+        TranslateOdbcEscapes(QStringLiteral("select ") + QStringLiteral("{fn").repeated(Depth)),
+        DbError);
+    const QString deep = QStringLiteral("{fn SUBSTRING(").repeated(Depth) + u'A' +
+                         QStringLiteral(",1,9)}").repeated(Depth);
+    EXPECT_EQ(TranslateOdbcEscapes(deep), QStringLiteral("SUBSTR(").repeated(Depth) + u'A' +
+                                              QStringLiteral(",1,9)").repeated(Depth));
+}
+
 }  // namespace
