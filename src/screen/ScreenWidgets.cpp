@@ -15,9 +15,9 @@
 #include <QToolBar>
 
 #include "FeeGridColumns.h"
+#include "FormLook.h"
 #include "LimitedTextEdit.h"
 #include "RosterModel.h"
-#include "ScreenFonts.h"
 #include "ToolbarIcons.h"
 #include "VbColor.h"
 
@@ -157,14 +157,7 @@ QLineEdit* Total(QWidget* frame, const char* label, const char* caption, const c
 
 ScreenWidgets BuildScreenWidgets(QMainWindow& window) {
     ScreenWidgets w{};
-    UseScreenFonts(window);
-    auto* form = new QWidget(&window);
-    form->setObjectName(QStringLiteral("frmTF40110_client"));
-    form->setAutoFillBackground(true);
-    QPalette palette = form->palette();
-    palette.setColor(QPalette::Window, VbColor(0x00FCD2A4));
-    form->setPalette(palette);
-    window.setCentralWidget(form);
+    QWidget* form = BuildSuiteForm(window, "frmTF40110_client");
     BuildMenus(window);
 
     w.Toolbar1 = Toolbar(form, "Toolbar1", 0, 10335, 60,

@@ -106,11 +106,11 @@ bool CheckProgramRight(RunContext& context, const QString& programId, Dialogs& d
     return false;
 }
 
-int RunStartUp(RunContext& context, const QString& argumentText, const QString& programDir,
-               Dialogs& dialogs) {
+int RunStartUp(RunContext& context, const QString& programId, const QString& argumentText,
+               const QString& programDir, Dialogs& dialogs) {
     ParseCommandLine(context, argumentText);
     if (context.UserId.isEmpty()) return NoUser;
     if (!ConnectDatabase(context, programDir, dialogs)) return NotConnected;
-    if (!CheckProgramRight(context, QStringLiteral("TF40110"), dialogs)) return NoRight;
+    if (!CheckProgramRight(context, programId, dialogs)) return NoRight;
     return StartedUp;
 }

@@ -32,7 +32,8 @@ class RemoteStartUpTest : public testing::Test {
                   Big5::Encode(address.toUpper() + QStringLiteral(",其他欄位\r\n")));
     }
     int Start() {
-        return RunStartUp(context, QStringLiteral("u01 x 01 y"), database.AppDir(), person);
+        return RunStartUp(context, QStringLiteral("TF40110"), QStringLiteral("u01 x 01 y"),
+                          database.AppDir(), person);
     }
 
     TestDatabase database{Backend{QStringLiteral("remote_sqlite"), true}};

@@ -120,7 +120,8 @@ class StartUpTest : public testing::TestWithParam<Backend> {
         WriteConnectFile(database.AppDir(), database.ConnectionText().toUtf8());
     }
     int Start(const QString& argumentText) {
-        return RunStartUp(context, argumentText, database.AppDir(), person);
+        return RunStartUp(context, QStringLiteral("TF40110"), argumentText, database.AppDir(),
+                          person);
     }
 
     TestDatabase database{GetParam()};
@@ -146,6 +147,17 @@ TEST_P(StartUpTest, UserWithoutTheRightIsStopped) {
             EXPECT_FALSE(context.Connection);
         }
     }
+}
+
+// Each program of the suite is checked against its own code.
+TEST_P(StartUpTest, RightIsThatOfTheProgramStarted) {
+    EXPECT_EQ(RunStartUp(context, QStringLiteral("TF40120"), QStringLiteral("u02 x 01 y"),
+                         database.AppDir(), person),
+              StartedUp);
+    RunContext other;
+    EXPECT_EQ(RunStartUp(other, QStringLiteral("TF40120"), QStringLiteral("u01 x 01 y"),
+                         database.AppDir(), person),
+              NoRight);
 }
 
 TEST_P(StartUpTest, NoUserEndsSilently) {
