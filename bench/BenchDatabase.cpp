@@ -12,7 +12,10 @@
 namespace {
 
 const QDate BenchToday(2025, 12, 15);
-constexpr DemoScale BenchScale{40, 24};
+
+// The tables that hold a branch's own rows.
+const char* const BranchTables[] = {"TFM01", "TFM02", "TFT02", "TFC05",
+                                    "TFT08", "TFM05", "TFM06", "TFT09"};
 
 QStringList Column(Gateway& db, const QString& statement) {
     QString sql = statement;
@@ -26,7 +29,7 @@ QStringList Column(Gateway& db, const QString& statement) {
 
 }  // namespace
 
-BenchDatabase::BenchDatabase(const QString& postgresAdminText) {
+BenchDatabase::BenchDatabase(const QString& postgresAdminText, const BenchShape& shape) {
     const QString appDir = dir_.path() + u'/';
     QString text = QStringLiteral("Provider=SQLite;Data Source=") + dir_.filePath("bench.db");
     if (!postgresAdminText.isEmpty()) {
@@ -39,12 +42,16 @@ BenchDatabase::BenchDatabase(const QString& postgresAdminText) {
                                                QRegularExpression::CaseInsensitiveOption),
                             QStringLiteral("Database=") + dropName_);
     }
+    text_ = text;
     db_ = std::make_unique<DirectGateway>(text, appDir);
     db_->BeginTransaction();
     CreateDemoSchema(*db_, admin_ != nullptr);
-    feeLineRows_ = WriteDemoData(*db_, BenchToday, BenchScale).feeLines;
+    WriteDemoData(*db_, BenchToday, shape.scale);
     AddLargeClass();
+    CopyToBranches(shape.branches);
     db_->CommitTransaction();
+    feeLineRows_ = Column(*db_, QStringLiteral("SELECT COUNT(*) FROM TFT08")).value(0).toLongLong();
+    classes_ = Column(*db_, QStringLiteral("SELECT COUNT(*) FROM TFM02")).value(0).toLongLong();
     db_->ExecuteStatement(QStringLiteral("ANALYZE"));
     PickSamples();
 }
@@ -73,10 +80,34 @@ void BenchDatabase::AddLargeClass() {
     enrolments.Flush();
 }
 
+// One statement per table copies the run's branch to every other branch code at once.
+void BenchDatabase::CopyToBranches(int branches) {
+    if (branches <= 1) return;
+    db_->ExecuteStatement(QStringLiteral("CREATE TABLE BENCH_BRANCHES (CODE VARCHAR(10))"));
+    RowWriter codes(*db_, QStringLiteral("BENCH_BRANCHES"), {"CODE"});
+    for (int n = 1; n < branches; ++n)
+        codes.Add({QStringLiteral("B%1").arg(n, 4, 10, QLatin1Char('0'))});
+    codes.Flush();
+    for (const char* table : BranchTables) {
+        QString sql = QStringLiteral("SELECT * FROM %1 WHERE 1=0").arg(QLatin1String(table));
+        db_->OpenResultSet(sql);
+        QStringList columns = db_->ResultSet()->FieldNames();
+        db_->ReleaseDataObjects();
+        for (QString& column : columns)
+            column = column.compare(u"BRANCH", Qt::CaseInsensitive) == 0
+                         ? QStringLiteral("N.CODE")
+                         : QStringLiteral("T.") + column;
+        db_->ExecuteStatement(
+            QStringLiteral("INSERT INTO %1 SELECT %2 FROM %1 T, BENCH_BRANCHES N "
+                           "WHERE T.BRANCH='%3'")
+                .arg(QLatin1String(table), columns.join(u','), QLatin1String(Branch)));
+    }
+}
+
 void BenchDatabase::PickSamples() {
     // Every 997th student month with lines: a spread that no cache holds entirely.
     QString sql = QStringLiteral(
-        "SELECT CLASS_NO, FEE_YM, STUD_NO FROM TFT08 WHERE DATA_SEQ = '0001' "
+        "SELECT CLASS_NO, FEE_YM, STUD_NO FROM TFT08 WHERE BRANCH = '01' AND DATA_SEQ = '0001' "
         "ORDER BY BRANCH, STUD_NO, CLASS_NO, FEE_YM");
     db_->OpenResultSet(sql);
     int n = 0;

@@ -1,7 +1,7 @@
 // Prints the query plan of every statement of the load chain (class list, roster, fee lines,
 // received sums) on the benchmark database: SQLite always, PostgreSQL when TF_TEST_PG names a
 // server. With --check it fails when a plan reads a large table from end to end instead of
-// looking rows up by an index.
+// looking rows up by an index. The data spans many branches, as a school's shared database does.
 #include <QCoreApplication>
 #include <QRegularExpression>
 #include <cstdio>
@@ -13,6 +13,8 @@
 #include "data/DbError.h"
 
 namespace {
+
+const BenchShape PlanShape{{4, 24}, 25};
 
 struct Statement {
     const char* name;
@@ -46,16 +48,17 @@ QStringList Plan(Gateway& db, const QString& explain, const Statement& statement
 // A whole-table read of one of the tables that grow with the school's history.
 bool ReadsLargeTableWhole(const QString& line) {
     static const QRegularExpression sqliteScan(
-        QStringLiteral("^\\s*SCAN (TFT08|TFT02|TFM05|TFM01|TFT09)\\b"),
+        QStringLiteral("^\\s*SCAN (TFT08|TFT02|TFM05|TFM01|TFM02|TFT09)\\b"),
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression postgresScan(
-        QStringLiteral("Seq Scan on (tft08|tft02|tfm05|tfm01|tft09)\\b"),
+        QStringLiteral("Seq Scan on (tft08|tft02|tfm05|tfm01|tfm02|tft09)\\b"),
         QRegularExpression::CaseInsensitiveOption);
     return sqliteScan.match(line).hasMatch() || postgresScan.match(line).hasMatch();
 }
 
 int PrintPlans(const char* engine, BenchDatabase& database, const QString& explain) {
-    std::printf("== %s, %lld TFT08 rows\n", engine, database.FeeLineRows());
+    std::printf("== %s, %lld TFT08 rows, %lld classes\n", engine, database.FeeLineRows(),
+                database.Classes());
     int faults = 0;
     for (const Statement& statement : LoadChain(database)) {
         std::printf("-- %s\n", statement.name);
@@ -76,11 +79,11 @@ int main(int argc, char** argv) {
     try {
         int faults = 0;
         {
-            BenchDatabase sqlite;
+            BenchDatabase sqlite({}, PlanShape);
             faults += PrintPlans("SQLite", sqlite, QStringLiteral("EXPLAIN QUERY PLAN "));
         }
         if (const QString server = qEnvironmentVariable("TF_TEST_PG"); !server.isEmpty()) {
-            BenchDatabase postgres(server);
+            BenchDatabase postgres(server, PlanShape);
             faults += PrintPlans("PostgreSQL", postgres, QStringLiteral("EXPLAIN "));
         } else {
             std::printf("== PostgreSQL skipped: TF_TEST_PG names no server\n");

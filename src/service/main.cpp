@@ -4,10 +4,12 @@
 
 #include "RemoteService.h"
 #include "data/DbError.h"
+#include "data/SqliteMemoryStatistics.h"
 
 // The remote business object as a program: serves until SIGINT or SIGTERM, then lets the
 // calls in progress end.
 int main(int argc, char** argv) {
+    SwitchOffSqliteMemoryStatistics();
     // Blocked before any thread starts, so every thread leaves the stop signals to sigwait.
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
