@@ -138,6 +138,8 @@ void RemoteService::Handle(const httplib::Request& request, httplib::Response& r
     if (!sql)
         return Refuse(response, Forbidden,
                       QStringLiteral("the call is not signed with this service's key"));
+    if (sql->trimmed().isEmpty())
+        return Refuse(response, BadRequest, QStringLiteral("the signed statement is empty"));
     Run(operation, *sql, response);
 }
 

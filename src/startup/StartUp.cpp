@@ -22,12 +22,18 @@ QString WithOneSeparator(const QString& dir) {
     return native + QDir::separator();
 }
 
-// Line 1 of the connection file, read in the Big5 code page; null when it cannot be read.
+// No connection text comes near this; a longer first line is a damaged file, and reading it
+// whole would let the file decide how much memory start-up takes.
+constexpr qint64 MaxFirstLineBytes = 8 * 1024;
+
+// Line 1 of the connection file, read in the Big5 code page; null when it cannot be read or
+// is longer than any connection text.
 QString FirstLine(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return {};
-    QByteArray line = file.readLine();
+    QByteArray line = file.readLine(MaxFirstLineBytes + 2);  // room for CR LF
     while (line.endsWith('\n') || line.endsWith('\r')) line.chop(1);
+    if (line.size() > MaxFirstLineBytes) return {};
     return Big5::Decode(line);
 }
 

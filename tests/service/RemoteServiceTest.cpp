@@ -23,6 +23,12 @@ namespace {
 const QString Secret = QStringLiteral("SECRET-4711");
 const QString InsertSecret = QStringLiteral("insert into TCM00 values ('SECRET-4711', '機密')");
 const QString Extra = QStringLiteral("TF-附加");
+const QString KeyText = QStringLiteral("收費Key");
+
+// The key the fixture's service checks against, for cases that sign their own text.
+StatementKey TestKey() {
+    return MakeStatementKey(KeyText, Extra);
+}
 
 // Collects what the service logs; its worker threads write concurrently.
 class LogCapture {
@@ -60,7 +66,7 @@ class RemoteServiceTest : public testing::Test {
         const QString keyPath = QDir(database.AppDir()).filePath(QStringLiteral("service.key"));
         QFile file(keyPath);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(Big5::Encode(QStringLiteral("收費Key\r\n") + Extra + QStringLiteral("\r\n")));
+        file.write(Big5::Encode(KeyText + QStringLiteral("\r\n") + Extra + QStringLiteral("\r\n")));
         file.close();
         key = LoadStatementKey(keyPath);
         ServiceSettings settings;
@@ -201,6 +207,12 @@ INSTANTIATE_TEST_SUITE_P(
                         return Args({s, Extra, Extra});
                     },
                     403},
+        RefusedCase{
+            "EmptyStatement", "POST", ProcData,
+            [](const QString&) {
+                return Args({StatementChecksum(TestKey(), QStringLiteral(" ")) + u' ', Extra});
+            },
+            400},
         RefusedCase{"MalformedJson", "POST", ProcData,
                     [](const QString&) { return QByteArray(R"(["0000000000select)"); }, 400},
         RefusedCase{"NotAnArray", "POST", ProcData,

@@ -107,6 +107,14 @@ TEST_F(ConnectDatabaseTest, UnusableConnectionTextIsRefused) {
     EXPECT_EQ(context.ConnectionText, QStringLiteral("HTTP://127.0.0.1:1/tf"));
 }
 
+TEST_F(ConnectDatabaseTest, OverlongFirstLineIsRefusedWithoutReadingItWhole) {
+    // A usable connection text padded with a field no driver reads: only its length is wrong.
+    WriteConnectFile(database.AppDir(),
+                     (database.ConnectionText() + ";Pad=" + QString(64 * 1024, u'x')).toUtf8());
+    EXPECT_FALSE(Connect(database.AppDir()));
+    ExpectRefused();
+}
+
 class StartUpTest : public testing::TestWithParam<Backend> {
   protected:
     void SetUp() override {
