@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QList>
 #include <QPair>
+#include <QRegularExpression>
 
 namespace {
 
@@ -68,4 +69,12 @@ QString RedactPasswords(const QString& text, const QString& connectionText) {
         if ((key == u"password" || key == u"pwd") && !value.isEmpty())
             result.replace(value, QStringLiteral("***"));
     return result;
+}
+
+QString WithoutCredentials(const QString& address) {
+    // Text, not QUrl: an address too broken to parse is shown as well, and must lose them too.
+    static const QRegularExpression userInfo(
+        QStringLiteral("^(\\s*[A-Za-z][A-Za-z0-9+.-]*://)[^/?#]*@"));
+    QString cleaned = address;
+    return cleaned.replace(userInfo, QStringLiteral("\\1"));
 }

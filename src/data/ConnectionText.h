@@ -17,3 +17,7 @@ DirectConnectionSpec ParseConnectionText(const QString& connectionText, const QS
 
 // The text with every password the connection text holds replaced by "***".
 QString RedactPasswords(const QString& text, const QString& connectionText);
+
+// The address with any user name and password (scheme://user:password@host) left out, for every
+// address the program or the service shows or logs.
+QString WithoutCredentials(const QString& address);

@@ -4,6 +4,7 @@
 
 #include <QUrl>
 
+#include "ConnectionText.h"
 #include "DbError.h"
 
 namespace {
@@ -21,7 +22,7 @@ bool IsTimeout(httplib::Error error) {
 }  // namespace
 
 RemoteObject::RemoteObject(const QString& programId, const QString& serverAddress)
-    : serverAddress_(serverAddress) {
+    : serverAddress_(WithoutCredentials(serverAddress)) {
     const QUrl url(serverAddress.trimmed());
     const bool tls = url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
     if (!url.isValid() || url.host().isEmpty() ||

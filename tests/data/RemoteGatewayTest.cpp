@@ -267,6 +267,34 @@ TEST_F(OwnServiceTest, UnreachableServiceFailsQueriesAndStatements) {
         << person.Messages()[1].text.toStdString();
 }
 
+TEST_F(OwnServiceTest, AddressCredentialsAreNeverShown) {
+    WriteFile(KeyPath(), "k");
+    OwnService service(database.ConnectionText(), database.AppDir());
+    ASSERT_TRUE(service.Why().isEmpty());
+    service.Stop();
+    const QString port = service.Address().section(u':', -1);
+    for (const QString& address : {QStringLiteral("http://clerk:secret@127.0.0.1:") + port + u'/',
+                                   QStringLiteral("http://clerk:secret@/no-host")}) {
+        person.Clear();
+        const auto client = Client(address);
+        QString sql = QStringLiteral("select count(*) from TCM00");
+        try {
+            client->OpenResultSet(sql);
+            ADD_FAILURE() << "answered through " << address.toStdString();
+        } catch (const DbError& error) {
+            EXPECT_FALSE(error.Description().contains(QStringLiteral("secret")))
+                << error.Description().toStdString();
+            EXPECT_FALSE(error.Description().contains(QStringLiteral("clerk")));
+        }
+        EXPECT_FALSE(client->ExecuteStatement(QStringLiteral("delete from TCM00")));
+        ASSERT_EQ(person.Messages().size(), 2);
+        EXPECT_TRUE(person.Messages()[1].text.contains(QStringLiteral("127.0.0.1")) ||
+                    person.Messages()[1].text.contains(QStringLiteral("no-host")));
+        EXPECT_FALSE(person.Messages()[1].text.contains(QStringLiteral("secret")))
+            << person.Messages()[1].text.toStdString();
+    }
+}
+
 TEST_F(OwnServiceTest, MissingKeyFileRefusesToOpen) {
     EXPECT_THROW(Client(QStringLiteral("http://127.0.0.1:8720")), DbError);
 }
