@@ -89,7 +89,7 @@ double TextValue(const QString& text) {
         size_t j = i + 1;
         if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
         const size_t digits = SkipDigits(s, j);
-        if (digits > j) number += "e" + s.substr(i + 1, digits - i - 1);
+        if (digits > j) number.append(1, 'e').append(s, i + 1, digits - i - 1);
     }
     double value = 0;
     std::from_chars(number.data(), number.data() + number.size(), value);
