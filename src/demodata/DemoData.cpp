@@ -45,8 +45,8 @@ QString RocYear(const QDate& date) {
 
 enum class ClassKind { Kindergarten, AfterSchoolCare, Lesson, Camp };
 
-// A class, its months counted from the current month. endDay 0 means no end date (''), −1 the
-// end date '0'.
+// A class, its months counted from the current month; a camp's months are calendar months
+// (7 = July) of its season. endDay 0 means no end date (''), −1 the end date '0'.
 struct ClassPlan {
     const char* number;
     const char* name;
@@ -68,8 +68,8 @@ const ClassPlan Plans[] = {
     {"D01", "國小安親班(低年級)", ClassKind::AfterSchoolCare, -20, 0, 0, "1", 34},
     {"D02", "國小安親班(高年級)", ClassKind::AfterSchoolCare, -20, 0, 0, "1", 32},
     {"E01", "數學資優班", ClassKind::Lesson, 1, 0, 0, "1", 15},  // starts next month
-    {"F01", "暑期夏令營", ClassKind::Camp, -12, -10, 28, "2", 20},
-    {"F02", "寒假冬令營", ClassKind::Camp, -9, -8, 15, "2", 16},
+    {"F01", "暑期夏令營", ClassKind::Camp, 7, 8, 28, "2", 20},
+    {"F02", "寒假冬令營", ClassKind::Camp, 1, 2, 15, "2", 16},
     {"G01", "鋼琴團體班", ClassKind::Lesson, -6, 12, 15, "1", 12},
 };
 
@@ -217,7 +217,8 @@ class DemoBuilder {
 
     void WriteGroup(int group) {
         const qsizetype firstOfGroup = pool_.size();
-        for (const ClassPlan& plan : Plans) {
+        for (const ClassPlan& listed : Plans) {
+            const ClassPlan plan = FromCurrentMonth(listed);
             SchoolClass schoolClass = MakeClass(plan, group);
             QList<int> members;
             while (members.size() < plan.size) {
@@ -232,6 +233,16 @@ class DemoBuilder {
             }
             for (int student : members) WriteMember(schoolClass, student);
         }
+    }
+
+    // A camp runs in the latest of its seasons that has begun, so the summer camp is in summer
+    // whatever today is.
+    ClassPlan FromCurrentMonth(ClassPlan plan) const {
+        if (plan.kind != ClassKind::Camp) return plan;
+        const int length = plan.endMonth - plan.startMonth;
+        plan.startMonth = -((current_.Number() - plan.startMonth + 12) % 12);
+        plan.endMonth = plan.startMonth + length;
+        return plan;
     }
 
     SchoolClass MakeClass(const ClassPlan& plan, int group) {
