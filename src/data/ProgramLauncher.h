@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+// Starts a sibling program of the suite and waits until it has ended. The argument text is
+// split at single blanks into the program's arguments, the inverse of how the command line
+// was joined at start-up, so the sibling receives exactly the tokens (an empty text gives no
+// arguments). While it waits the application takes no input (mouse, keys, closing a window)
+// but keeps painting, so the desktop never reports the window as not responding.
+// Answers false at once, after one line on standard error naming the path, when the program
+// could not be started; true once it has ended, whatever its exit status.
+bool RunAndWait(const QString& programPath, const QString& arguments = {});
