@@ -4,6 +4,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <algorithm>
 #include <atomic>
 
 #include "ConnectionText.h"
@@ -14,6 +15,9 @@ namespace {
 
 // The generic failure number of the data provider, for errors without a numeric code.
 constexpr qint32 ProviderErrorNumber = -2147467259;
+
+// How long a statement waits for a locked SQLite database outside a turn.
+constexpr int SqliteBusyMilliseconds = 5000;
 
 QString NextConnectionName() {
     static std::atomic<int> counter{0};
@@ -41,7 +45,7 @@ DirectGateway::DirectGateway(const QString& connectionText, const QString& appDi
     if (!spec.user.isEmpty()) db.setUserName(spec.user);
     if (!spec.password.isEmpty()) db.setPassword(spec.password);
     if (spec.driver == u"QSQLITE")
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(SqliteBusyMilliseconds));
     if (!db.open()) {
         const QSqlError error = db.lastError();
         const QString text = error.text();
@@ -116,6 +120,32 @@ void DirectGateway::CommitTransaction() {
 void DirectGateway::RollbackTransaction() {
     QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
     db.rollback();
+}
+
+void DirectGateway::Exec(const QString& sql) {
+    QSqlQuery query(QSqlDatabase::database(connectionName_, false));
+    if (!query.exec(sql)) Raise(query.lastError());
+}
+
+void DirectGateway::BeginTurn(qint64 turn, std::chrono::milliseconds wait) {
+    const QString driver = DriverName();
+    if (driver == u"QSQLITE") {
+        Exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(wait.count()));
+        QSqlQuery begin(QSqlDatabase::database(connectionName_, false));
+        const bool begun = begin.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        Exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(SqliteBusyMilliseconds));
+        if (!begun) Raise(begin.lastError());
+        return;
+    }
+    BeginTransaction();
+    if (driver != u"QPSQL") return;
+    try {
+        Exec(QStringLiteral("SET LOCAL lock_timeout = %1").arg(std::max<qint64>(wait.count(), 1)));
+        Exec(QStringLiteral("SELECT pg_advisory_xact_lock(CAST('%1' AS bigint))").arg(turn));
+    } catch (const DbError&) {
+        RollbackTransaction();
+        throw;
+    }
 }
 
 void DirectGateway::Close() {

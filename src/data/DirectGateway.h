@@ -18,6 +18,11 @@ class DirectGateway : public Gateway {
     void BeginTransaction() override;
     void CommitTransaction() override;
     void RollbackTransaction() override;
+    // SQLite: BEGIN IMMEDIATE, waiting up to `wait` for the database's one writer slot, so
+    // turns are in fact held per database. PostgreSQL: a transaction-scoped advisory lock on
+    // `turn`, waited for up to `wait` (lock_timeout, which then stays the bound of every lock
+    // wait of the transaction). ODBC: a plain transaction; the driver's engine is not known.
+    void BeginTurn(qint64 turn, std::chrono::milliseconds wait) override;
     void Close() override;
 
     // The Qt driver in use ("QSQLITE", "QPSQL", "QODBC").
@@ -25,6 +30,7 @@ class DirectGateway : public Gateway {
 
   private:
     QString SqlFor(const QString& statement) const;
+    void Exec(const QString& sql);
     [[noreturn]] void Raise(const class QSqlError& error) const;
 
     QString connectionName_;

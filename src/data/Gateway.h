@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <chrono>
 #include <memory>
 
 #include "SharedResultSet.h"
@@ -28,6 +30,31 @@ class Gateway {
     virtual void BeginTransaction() = 0;
     virtual void CommitTransaction() = 0;
     virtual void RollbackTransaction() = 0;
+
+    // Begins a transaction that holds the turn numbered `turn`: while it runs, no other
+    // transaction holding the same turn runs on the database. Raises DbError with
+    // DbError::TimeoutNumber when the turn is not free within `wait`. End it with
+    // CommitTransaction or RollbackTransaction. Without a way to hold turns (here: a plain
+    // transaction) only the transaction itself is given.
+    virtual void BeginTurn(qint64 turn, std::chrono::milliseconds wait) {
+        (void)turn;
+        (void)wait;
+        BeginTransaction();
+    }
+
+    // Runs write statements all or nothing, in order. Answers true when every one ran.
+    // Direct mode: each runs inside the current transaction; the first failure raises its
+    // DbError and the caller's transaction rolls back. Remote mode: all are sent as one call
+    // that the service runs in one transaction of its own; an error answer raises DbError
+    // naming the failing statement's position, and nothing is written. Against a service
+    // without that call the statements are sent one call each, stopping at the first that
+    // fails (shown as ExecuteStatement shows it) with the answer false: the ones before it
+    // stay written, and the caller must say that the work did not complete.
+    virtual bool ExecuteStatements(const QStringList& statements) {
+        for (const QString& statement : statements)
+            if (!ExecuteStatement(statement)) return false;
+        return true;
+    }
 
     // Closes the connection for good (exit, failed right check).
     virtual void Close() = 0;

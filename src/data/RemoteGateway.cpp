@@ -24,6 +24,27 @@ class RemoteGateway final : public Gateway {
 
     bool ExecuteStatement(const QString& statement) override { return RemoteExecute(statement); }
 
+    // One call that the service runs as one transaction; a service that does not know the
+    // call gets the statements one by one, as the suite's own remote object would.
+    bool ExecuteStatements(const QStringList& statements) override {
+        RemoteWire::BatchArguments arguments;
+        for (QString statement : statements) {
+            SignStatement(key_, statement);
+            arguments.signedStatements.append(statement);
+        }
+        if (!key_.KeyFileLine2.isEmpty()) arguments.extra = {key_.KeyFileLine2};
+        CreateDataObjects();
+        bool ran = false;
+        try {
+            ran = remoteObject_->proc_batch(arguments);
+        } catch (const DbError&) {
+            ReleaseDataObjects();
+            throw;
+        }
+        ReleaseDataObjects();
+        return ran || Gateway::ExecuteStatements(statements);
+    }
+
     // Every remote statement stands alone on the server.
     void BeginTransaction() override {}
     void CommitTransaction() override {}

@@ -50,12 +50,28 @@ bool RemoteObject::proc_data(const QStringList& arguments) {
     return RemoteWire::DecodeFlag(Call(RemoteWire::ExecuteOperation, arguments));
 }
 
+bool RemoteObject::proc_batch(const RemoteWire::BatchArguments& arguments) {
+    const auto [status, answer] =
+        Post(RemoteWire::BatchOperation, RemoteWire::EncodeBatchArguments(arguments));
+    if (status == 404) return false;
+    if (status != 200) throw RemoteWire::DecodeError(answer, status);
+    if (!RemoteWire::DecodeFlag(answer))
+        throw DbError(RemoteWire::TransportErrorNumber,
+                      QStringLiteral("the remote service did not run the statements"));
+    return true;
+}
+
 QByteArray RemoteObject::Call(const QString& operation, const QStringList& arguments) {
+    const auto [status, answer] = Post(operation, RemoteWire::EncodeArguments(arguments));
+    if (status != 200) throw RemoteWire::DecodeError(answer, status);
+    return answer;
+}
+
+std::pair<int, QByteArray> RemoteObject::Post(const QString& operation, const QByteArray& body) {
     if (!client_ || !client_->is_valid())
         throw DbError(
             RemoteWire::TransportErrorNumber,
             QStringLiteral("%1 is not an address of a remote service").arg(serverAddress_));
-    const QByteArray body = RemoteWire::EncodeArguments(arguments);
     const httplib::Result result =
         client_->Post((path_ + '/' + operation.toStdString()).c_str(), body.constData(),
                       static_cast<size_t>(body.size()), RemoteWire::ContentType);
@@ -66,9 +82,7 @@ QByteArray RemoteObject::Call(const QString& operation, const QStringList& argum
             QStringLiteral("no answer from the remote service at %1 (%2)")
                 .arg(serverAddress_, why));
     }
-    const QByteArray answer = QByteArray::fromStdString(result->body);
-    if (result->status != 200) throw RemoteWire::DecodeError(answer, result->status);
-    return answer;
+    return {result->status, QByteArray::fromStdString(result->body)};
 }
 
 std::unique_ptr<RemoteObject> DataSpace::CreateObject(const QString& programId,

@@ -23,9 +23,14 @@ class RemoteObject {
     RemoteWire::Answer Qry_Data(const QStringList& arguments);
     // Runs a signed statement; true when it ran.
     bool proc_data(const QStringList& arguments);
+    // Runs signed statements in one transaction of the service: true when all ran, false when
+    // the service does not offer the operation (it answers 404). A failure raises DbError.
+    bool proc_batch(const RemoteWire::BatchArguments& arguments);
 
   private:
     QByteArray Call(const QString& operation, const QStringList& arguments);
+    // The status and body of the answer; raises DbError when none came.
+    std::pair<int, QByteArray> Post(const QString& operation, const QByteArray& body);
 
     QString serverAddress_;
     std::string path_;  // the address's own path followed by the program id

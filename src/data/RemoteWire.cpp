@@ -17,6 +17,7 @@ const QString ResultKey = QStringLiteral("result");
 const QString ErrorKey = QStringLiteral("error");
 const QString NumberKey = QStringLiteral("number");
 const QString DescriptionKey = QStringLiteral("description");
+const QString StatementKey = QStringLiteral("statement");
 
 QByteArray Compact(const QJsonValue& value) {
     return value.isArray() ? QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact)
@@ -51,6 +52,24 @@ std::optional<QStringList> DecodeArguments(const QByteArray& body) {
     const auto document = Parse(body);
     if (!document || !document->isArray() || !AllTexts(document->array())) return std::nullopt;
     return document->toVariant().toStringList();
+}
+
+QByteArray EncodeBatchArguments(const BatchArguments& arguments) {
+    QJsonArray body;
+    body.append(QJsonArray::fromStringList(arguments.signedStatements));
+    for (const QString& extra : arguments.extra) body.append(extra);
+    return Compact(body);
+}
+
+std::optional<BatchArguments> DecodeBatchArguments(const QByteArray& body) {
+    const auto document = Parse(body);
+    if (!document || !document->isArray() || document->array().isEmpty()) return std::nullopt;
+    QJsonArray rest = document->array();
+    const QJsonValue statements = rest.takeAt(0);
+    if (!statements.isArray() || !AllTexts(statements.toArray()) || !AllTexts(rest))
+        return std::nullopt;
+    return BatchArguments{statements.toVariant().toStringList(),
+                          QJsonValue(rest).toVariant().toStringList()};
 }
 
 QVariant WireValue(const QVariant& value) {
@@ -115,6 +134,12 @@ bool DecodeFlag(const QByteArray& body) {
 QByteArray EncodeError(qint32 number, const QString& description) {
     return Compact(
         QJsonObject{{ErrorKey, QJsonObject{{NumberKey, number}, {DescriptionKey, description}}}});
+}
+
+QByteArray EncodeStatementError(qint32 number, const QString& description, int position) {
+    return Compact(QJsonObject{{ErrorKey, QJsonObject{{NumberKey, number},
+                                                      {DescriptionKey, description},
+                                                      {StatementKey, position}}}});
 }
 
 DbError DecodeError(const QByteArray& body, int httpStatus) {

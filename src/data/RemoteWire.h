@@ -13,11 +13,17 @@
 // order. A query answers {"fields": [...], "rows": [[...], ...]} with every value a text or
 // null; a statement answers {"result": true|false}; a failure answers
 // {"error": {"number": n, "description": "..."}} with an HTTP error status.
+//
+// The batch operation runs a list of statements in one transaction: its body is an array whose
+// first element is the array of signed statements, followed by the extra argument when the key
+// file has one. It answers {"result": true} when every statement ran; a failing statement
+// rolls all back and its error carries "statement": its 1-based position.
 namespace RemoteWire {
 
 inline const QString ProgramId = QStringLiteral("QMV_v04.clsQMV_v04");
 inline const QString QueryOperation = QStringLiteral("Qry_Data");
 inline const QString ExecuteOperation = QStringLiteral("proc_data");
+inline const QString BatchOperation = QStringLiteral("proc_batch");
 inline constexpr const char* ContentType = "application/json; charset=utf-8";
 
 // A call that never got an answer (no connection, broken transfer, bad address).
@@ -26,6 +32,14 @@ inline constexpr qint32 TransportErrorNumber = -1;
 QByteArray EncodeArguments(const QStringList& arguments);
 // Nothing when the body is not an array of texts.
 std::optional<QStringList> DecodeArguments(const QByteArray& body);
+
+struct BatchArguments {
+    QStringList signedStatements;
+    QStringList extra;  // what follows the statements: the key file's line 2, if any
+};
+QByteArray EncodeBatchArguments(const BatchArguments& arguments);
+// Nothing when the body is not an array of texts after an array of texts.
+std::optional<BatchArguments> DecodeBatchArguments(const QByteArray& body);
 
 // A database value on the wire: its text (numbers in plain decimal), or null.
 QVariant WireValue(const QVariant& value);
@@ -42,6 +56,8 @@ QByteArray EncodeFlag(bool ran);
 bool DecodeFlag(const QByteArray& body);
 
 QByteArray EncodeError(qint32 number, const QString& description);
+// The error of the statement at `position` (from 1) of a batch.
+QByteArray EncodeStatementError(qint32 number, const QString& description, int position);
 // The error an answer with a failure status carries; one naming the status when its body
 // holds none.
 DbError DecodeError(const QByteArray& body, int httpStatus);

@@ -5,6 +5,7 @@
 #include <QDebug>
 #include <chrono>
 
+#include "BatchOperation.h"
 #include "data/DbError.h"
 #include "data/DirectGateway.h"
 #include "data/RemoteWire.h"
@@ -128,6 +129,13 @@ void RemoteService::Handle(const httplib::Request& request, httplib::Response& r
     const QString operation = QString::fromStdString(request.matches[2].str());
     if (programId != RemoteWire::ProgramId)
         return Refuse(response, NotFound, QStringLiteral("unknown program id"));
+    if (operation == RemoteWire::BatchOperation) {
+        const BatchAnswer answer = RunBatch(
+            QByteArray::fromStdString(request.body), key_,
+            [this]() -> Gateway& { return WorkerDatabase(settings_); },
+            QString::fromStdString(request.remote_addr));
+        return Answer(response, answer.status, answer.body);
+    }
     if (operation != RemoteWire::QueryOperation && operation != RemoteWire::ExecuteOperation)
         return Refuse(response, NotFound, QStringLiteral("unknown operation"));
     const auto arguments = RemoteWire::DecodeArguments(QByteArray::fromStdString(request.body));

@@ -21,7 +21,13 @@ class Forwarder : public Gateway {
     bool ExecuteStatement(const QString& statement) override {
         return inner_.ExecuteStatement(statement);
     }
+    bool ExecuteStatements(const QStringList& statements) override {
+        return inner_.ExecuteStatements(statements);
+    }
     void BeginTransaction() override { inner_.BeginTransaction(); }
+    void BeginTurn(qint64 turn, std::chrono::milliseconds wait) override {
+        inner_.BeginTurn(turn, wait);
+    }
     void CommitTransaction() override { inner_.CommitTransaction(); }
     void RollbackTransaction() override { inner_.RollbackTransaction(); }
     void Close() override {}
@@ -48,6 +54,11 @@ void CountingGateway::OpenResultSet(QString& statement) {
 bool CountingGateway::ExecuteStatement(const QString& statement) {
     statements.append(statement);
     return inner_.ExecuteStatement(statement);
+}
+
+bool CountingGateway::ExecuteStatements(const QStringList& statements) {
+    this->statements.append(statements);
+    return inner_.ExecuteStatements(statements);
 }
 
 void CountingGateway::ReleaseDataObjects() {

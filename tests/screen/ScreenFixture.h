@@ -15,7 +15,11 @@ class CountingGateway : public Gateway {
     short ConnectionMode() const override { return inner_.ConnectionMode(); }
     void OpenResultSet(QString& statement) override;
     bool ExecuteStatement(const QString& statement) override;
+    bool ExecuteStatements(const QStringList& statements) override;
     void BeginTransaction() override { inner_.BeginTransaction(); }
+    void BeginTurn(qint64 turn, std::chrono::milliseconds wait) override {
+        inner_.BeginTurn(turn, wait);
+    }
     void CommitTransaction() override { inner_.CommitTransaction(); }
     void RollbackTransaction() override { inner_.RollbackTransaction(); }
     void Close() override { inner_.Close(); }
