@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "DemoScreenshot.h"
+#include "MessageBoxDialogs.h"
 #include "SuiteProgram.h"
 #include "data/SqliteMemoryStatistics.h"
 #include "frmTF40110.h"
@@ -8,10 +9,11 @@
 int main(int argc, char** argv) {
     SwitchOffSqliteMemoryStatistics();
     QApplication app(argc, argv);
-    SuiteProgram program(app, QStringLiteral("TF40110"));
+    MessageBoxDialogs person;
+    SuiteProgram program(app, QStringLiteral("TF40110"), person);
     if (const int status = program.StartUp(); status != 0) return status;
 
-    frmTF40110 window(program.Run(), program.Person());
+    frmTF40110 window(program.Run(), person);
     window.Load();
     window.show();
     ScheduleDemoScreenshot(window);

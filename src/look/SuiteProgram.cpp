@@ -4,15 +4,15 @@
 
 #include "startup/StartUp.h"
 
-SuiteProgram::SuiteProgram(QApplication& app, const QString& programId)
-    : app_(app), programId_(programId) {
+SuiteProgram::SuiteProgram(QApplication& app, const QString& programId, Dialogs& person)
+    : app_(app), programId_(programId), person_(person) {
     QApplication::setApplicationName(programId);
-    SetMessageSink(&dialogs_);
+    SetMessageSink(&person_);
 }
 
 int SuiteProgram::StartUp() {
     return RunStartUp(run_, programId_, ArgumentText(Arguments()),
-                      QApplication::applicationDirPath(), dialogs_);
+                      QApplication::applicationDirPath(), person_);
 }
 
 QStringList SuiteProgram::Arguments() const {

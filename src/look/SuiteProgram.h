@@ -3,29 +3,28 @@
 #include <QString>
 #include <QStringList>
 
-#include "MessageBoxDialogs.h"
 #include "startup/RunContext.h"
+#include "text/Dialogs.h"
 
 class QApplication;
 
 // What every program of the suite does before its window shows: it is named by its program
-// code, speaks to the person in message boxes, and runs the start-up sequence with the right
-// for its own code.
+// code, speaks to the person through `person` (message boxes, or the console of a batch run),
+// and runs the start-up sequence with the right for its own code.
 class SuiteProgram {
   public:
-    SuiteProgram(QApplication& app, const QString& programId);
+    SuiteProgram(QApplication& app, const QString& programId, Dialogs& person);
 
     // 0 when the window may load, otherwise the exit status to end with.
     int StartUp();
 
     RunContext& Run() { return run_; }
-    Dialogs& Person() { return dialogs_; }
     // The command-line arguments after the program's own name.
     QStringList Arguments() const;
 
   private:
     QApplication& app_;
     QString programId_;
-    MessageBoxDialogs dialogs_;
+    Dialogs& person_;
     RunContext run_;
 };

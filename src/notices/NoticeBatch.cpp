@@ -1,0 +1,108 @@
+#include "NoticeBatch.h"
+
+#include <QHash>
+#include <cstdio>
+#include <optional>
+
+#include "HandlerRun.h"
+#include "NoticeLoader.h"
+#include "NoticePdf.h"
+#include "StatusReport.h"
+#include "startup/RunContext.h"
+#include "text/Dialogs.h"
+#include "text/RocCalendar.h"
+
+namespace {
+
+const QString Title = QStringLiteral("檢查");
+
+// Nobody watches a batch run's status bar.
+class NoPanel : public StatusPanel {
+  public:
+    void ShowNow(const QString&) override {}
+};
+
+// "--name value" pairs; nullopt when an option is unknown or lacks its value.
+std::optional<QHash<QString, QString>> ParseOptions(const QStringList& options) {
+    static const QStringList known = {"--month", "--class", "--student", "--pdf"};
+    QHash<QString, QString> values;
+    for (qsizetype i = 0; i < options.size(); i += 2) {
+        if (!known.contains(options.at(i)) || i + 1 >= options.size()) return std::nullopt;
+        values.insert(options.at(i), options.at(i + 1));
+    }
+    if (values.value("--month").isEmpty() || values.value("--class").isEmpty() ||
+        values.value("--pdf").isEmpty())
+        return std::nullopt;
+    return values;
+}
+
+std::optional<ClassEntry> FindClass(RunContext& run, const QString& feeMonth, const QString& key) {
+    for (bool onRoll : {true, false})
+        for (const ClassEntry& entry :
+             ReadClassList(run.Db(), run.BranchCode, RocYearMonthToAd(feeMonth), onRoll))
+            if (entry.key == key) return entry;
+    return std::nullopt;
+}
+
+int Refuse(Dialogs& person, const QString& text) {
+    person.Show(text, Title, MsgIcon::Information);
+    return NoticesRefused;
+}
+
+int WriteNotices(RunContext& run, Dialogs& person, StatusReport& status, const QStringList& options,
+                 const QDate& today);
+
+}  // namespace
+
+bool IsNoticeBatch(const QStringList& arguments) {
+    return arguments.contains(QStringLiteral("--pdf"));
+}
+
+int RunNoticeBatch(RunContext& run, Dialogs& person, const QStringList& options,
+                   const QDate& today) {
+    NoPanel panel;
+    StatusReport status(panel);
+    int result = NoticesRefused;
+    RunHandler(person, status, [&] { result = WriteNotices(run, person, status, options, today); });
+    return result;
+}
+
+namespace {
+
+int WriteNotices(RunContext& run, Dialogs& person, StatusReport& status, const QStringList& options,
+                 const QDate& today) {
+    const auto values = ParseOptions(options);
+    if (!values)
+        return Refuse(person, QStringLiteral("用法：TF40140 <使用者> <代碼> <分校> <代碼> "
+                                             "--month 115/12 --class <班級代號> "
+                                             "[--student <學號>] --pdf <檔名>"));
+    const QString month = values->value("--month");
+    if (!IsValidYearMonth(month))
+        return Refuse(person, QStringLiteral("收費年月 格式錯誤(YYMM)!!!!"));
+    const QString shownMonth = SlashYearMonth(month);
+    const QString classKey = values->value("--class");
+    const auto found = FindClass(run, shownMonth, classKey);
+    if (!found)
+        return Refuse(person, QStringLiteral("收費年月 %1 沒有班級 %2").arg(shownMonth, classKey));
+
+    const NoticeSet set =
+        LoadNotices(run.Db(), run.BranchCode, status,
+                    {found->key, found->name, shownMonth, values->value("--student")});
+    if (!set.leftOut.isEmpty())
+        person.Show(LeftOutMessage(set), QStringLiteral("注意"), MsgIcon::Warning);
+    if (set.notices.isEmpty())
+        return set.leftOut.isEmpty()
+                   ? Refuse(person, QStringLiteral("班級 %1 於 %2 沒有可列印的繳費通知單")
+                                        .arg(classKey, shownMonth))
+                   : SomeLeftOut;
+    const QString path = values->value("--pdf");
+    if (!WriteNoticePdf(path, set, today))
+        return Refuse(person, QStringLiteral("無法寫入檔案 %1").arg(path));
+    std::printf(
+        "%s\n",
+        qUtf8Printable(
+            QStringLiteral("已寫入 %1 份繳費通知單：%2").arg(set.notices.size()).arg(path)));
+    return set.leftOut.isEmpty() ? NoticesWritten : SomeLeftOut;
+}
+
+}  // namespace

@@ -1,0 +1,129 @@
+#include "NoticePainter.h"
+
+#include <QPagedPaintDevice>
+#include <QPainter>
+
+#include "ScreenFonts.h"
+#include "text/RocCalendar.h"
+
+namespace {
+
+struct Column {
+    const char* heading;
+    double width;  // millimetres
+    Qt::Alignment alignment;
+};
+
+const Column Columns[] = {
+    {"項目", 14, Qt::AlignCenter},     {"費用名稱", 38, Qt::AlignLeft},
+    {"收費方式", 18, Qt::AlignCenter}, {"應收金額", 22, Qt::AlignRight},
+    {"折讓金額", 22, Qt::AlignRight},  {"合計", 22, Qt::AlignRight},
+    {"備註", 34, Qt::AlignLeft},
+};
+
+constexpr double Left = 20;
+constexpr double HeadingRow = 8;
+constexpr double LineRow = 7;
+constexpr double Pad = 1.5;
+
+QString WayName(const QString& way) {
+    if (way == u"1") return QStringLiteral("1學期");
+    if (way == u"2") return QStringLiteral("2每月");
+    if (way == u"3") return QStringLiteral("3每期");
+    return way;
+}
+
+QStringList Cells(const NoticeLine& line) {
+    return {line.kind,     line.name,  WayName(line.way), line.amount,
+            line.discount, line.total, line.remark};
+}
+
+// Positions in millimetres on the page, drawn in device pixels.
+class NoticePage {
+  public:
+    explicit NoticePage(QPainter& painter)
+        : painter_(painter), perMm_(painter.device()->logicalDpiX() / 25.4) {}
+
+    void Font(double points, bool bold = false) {
+        QFont font = ScreenFont(points);
+        font.setBold(bold);
+        painter_.setFont(font);
+    }
+    QRectF Mm(double left, double top, double width, double height) const {
+        return {left * perMm_, top * perMm_, width * perMm_, height * perMm_};
+    }
+    void Text(double left, double top, double width, double height, const QString& text,
+              Qt::Alignment alignment = Qt::AlignLeft) {
+        painter_.drawText(Mm(left, top, width, height), int(alignment | Qt::AlignVCenter), text);
+    }
+    void Box(double left, double top, double width, double height) {
+        painter_.drawRect(Mm(left, top, width, height));
+    }
+    void Paint(const NoticeSet& set, const FeeNotice& notice, const QDate& printed);
+
+  private:
+    void Table(const FeeNotice& notice, double top);
+
+    QPainter& painter_;
+    double perMm_;
+};
+
+void NoticePage::Paint(const NoticeSet& set, const FeeNotice& notice, const QDate& printed) {
+    const double width = 170;
+    Font(18, true);
+    Text(Left, 15, width, 12, QStringLiteral("學生繳費通知單"), Qt::AlignHCenter);
+    Font(11);
+    Text(Left, 32, width, 7,
+         QStringLiteral("分校：%1　　班級：%2 %3　　收費年月：%4")
+             .arg(set.branch, set.classKey, set.className, set.feeMonth));
+    Text(Left, 40, width, 7,
+         QStringLiteral("學號：%1　　姓名：%2").arg(notice.studNo, notice.name));
+    Table(notice, 50);
+
+    const double totals = 50 + HeadingRow + MaxNoticeLines * LineRow + 6;
+    Text(Left, totals, width, 7,
+         QStringLiteral("1學期收：%1 元　　2每月收：%2 元　　3每期收：%3 元")
+             .arg(notice.wayTotals[0], notice.wayTotals[1], notice.wayTotals[2]));
+    Font(11, true);
+    Text(Left, totals + 8, width, 7,
+         QStringLiteral("總計應收：%1 元　　合計已收：%2 元　　合計未收：%3 元")
+             .arg(notice.receivable, notice.received, notice.open));
+    Font(11);
+    Text(Left, totals + 18, width, 7, QStringLiteral("備註說明：") + notice.remark);
+    Font(9);
+    const QString day = SlashDate(AdToRocDate(printed.toString(QStringLiteral("yyyyMMdd"))));
+    Text(Left, 270, width, 6, QStringLiteral("列印日期：") + day, Qt::AlignRight);
+}
+
+void NoticePage::Table(const FeeNotice& notice, double top) {
+    double x = Left;
+    Font(10, true);
+    for (const Column& column : Columns) {
+        Box(x, top, column.width, HeadingRow);
+        Text(x, top, column.width, HeadingRow, QString::fromUtf8(column.heading), Qt::AlignHCenter);
+        x += column.width;
+    }
+    Font(10);
+    for (int row = 0; row < MaxNoticeLines; ++row) {
+        const double y = top + HeadingRow + row * LineRow;
+        const QStringList cells =
+            row < notice.lines.size() ? Cells(notice.lines.at(row)) : QStringList();
+        x = Left;
+        for (int c = 0; c < int(std::size(Columns)); ++c) {
+            const Column& column = Columns[c];
+            Box(x, y, column.width, LineRow);
+            Text(x + Pad, y, column.width - 2 * Pad, LineRow, cells.value(c), column.alignment);
+            x += column.width;
+        }
+    }
+}
+
+}  // namespace
+
+void PaintNotices(QPagedPaintDevice& device, const NoticeSet& set, const QDate& printed) {
+    QPainter painter(&device);
+    for (qsizetype i = 0; i < set.notices.size(); ++i) {
+        if (i > 0) device.newPage();
+        NoticePage(painter).Paint(set, set.notices.at(i), printed);
+    }
+}

@@ -1,0 +1,211 @@
+#include "frmTF40140.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QStatusBar>
+
+#include "BusyPointer.h"
+#include "FormLook.h"
+#include "HandlerRun.h"
+#include "NoticePainter.h"
+#include "NoticePdf.h"
+#include "startup/RunContext.h"
+#include "text/Dialogs.h"
+
+namespace {
+
+int Px(int twips) {
+    return qRound(twips / 15.0);
+}
+
+template <class Control>
+Control* Place(Control* control, const char* name, int left, int top, int width, int height) {
+    control->setObjectName(QString::fromLatin1(name));
+    control->setGeometry(Px(left), Px(top), Px(width), Px(height));
+    return control;
+}
+
+QComboBox* Choice(QWidget* form, const char* label, const char* name, int top, int width) {
+    auto* caption = Place(new QLabel(QString::fromUtf8(label), form), "", 240, top + 45, 900, 270);
+    caption->setStyleSheet(QStringLiteral("color: red;"));
+    auto* combo = Place(new QComboBox(form), name, 1140, top, width, 345);
+    combo->setStyleSheet(QStringLiteral("QComboBox { background: white; }"));
+    return combo;
+}
+
+QPushButton* Command(QWidget* form, const char* caption, const char* name, int left) {
+    return Place(new QPushButton(QString::fromUtf8(caption), form), name, left, 2280, 1400, 510);
+}
+
+void ShowChoices(QComboBox* combo, const QStringList& entries, int index) {
+    QStringList shown;
+    for (int i = 0; i < combo->count(); ++i) shown.append(combo->itemText(i));
+    if (shown != entries) {
+        combo->clear();
+        combo->addItems(entries);
+    }
+    combo->setCurrentIndex(index);
+}
+
+}  // namespace
+
+frmTF40140::frmTF40140(RunContext& run, Dialogs& dialogs, Clock today, FileChooser chooseFile,
+                       QWidget* parent)
+    : QMainWindow(parent),
+      run_(run),
+      dialogs_(dialogs),
+      today_(std::move(today)),
+      chooseFile_(std::move(chooseFile)),
+      selection_(run.Db(), run.BranchCode),
+      status_(*this),
+      resizer_(*this) {
+    setObjectName(QStringLiteral("frmTF40140"));
+    setWindowTitle(QStringLiteral("學生繳費通知單列印"));
+    QWidget* form = BuildSuiteForm(*this, "frmTF40140_client");
+    cboFEE_YM_ = Choice(form, "年月：", "cboFEE_YM", 260, 2000);
+    cboCLASS_ = Choice(form, "班級：", "cboCLASS", 740, 5100);
+    cboSTUDENT_ = Choice(form, "學生：", "cboSTUDENT", 1220, 3000);
+    auto* note = Place(
+        new QLabel(
+            QStringLiteral("每張通知單最多印 %1 筆費用，超過的學生不列印。").arg(MaxNoticeLines),
+            form),
+        "lblNOTE", 240, 1740, 6000, 300);
+    note->setStyleSheet(QStringLiteral("color: #0000c0;"));
+    connect(Command(form, "預覽列印", "cmdPREVIEW", 240), &QPushButton::clicked, this,
+            &frmTF40140::Preview);
+    connect(Command(form, "列印", "cmdPRINT", 1740), &QPushButton::clicked, this,
+            &frmTF40140::Print);
+    connect(Command(form, "存成PDF", "cmdPDF", 3240), &QPushButton::clicked, this,
+            &frmTF40140::SavePdf);
+    connect(Command(form, "離開", "cmdEXIT", 4740), &QPushButton::clicked, this, &QWidget::close);
+
+    auto* bar = new QStatusBar(this);
+    bar->setObjectName(QStringLiteral("stbStatus"));
+    bar->setFixedHeight(Px(330));
+    statusText_ = new QLabel(bar);
+    bar->addWidget(statusText_, 1);
+    setStatusBar(bar);
+    resize(Px(6600), Px(3100) + Px(330));
+
+    connect(cboFEE_YM_, &QComboBox::activated, this,
+            [this](int index) { Handle([this, index] { selection_.ChooseMonth(index); }); });
+    connect(cboCLASS_, &QComboBox::activated, this, &frmTF40140::ChooseClass);
+    connect(cboSTUDENT_, &QComboBox::activated, this, &frmTF40140::ChooseStudent);
+}
+
+void frmTF40140::Load() {
+    Handle([this] {
+        FormResizer::CenterForm(*this);
+        resizer_.InitFormResize();
+        selection_.Load(today_());
+    });
+}
+
+void frmTF40140::ChooseClass(int index) {
+    Handle([this, index] { selection_.ChooseClass(index); });
+}
+
+void frmTF40140::ChooseStudent(int index) {
+    selection_.ChooseStudent(index);
+}
+
+void frmTF40140::Handle(const std::function<void()>& handler) {
+    RunHandler(dialogs_, status_, [&] {
+        BusyPointer busy;
+        handler();
+    });
+    ShowSelection();
+}
+
+void frmTF40140::ShowSelection() {
+    const QScopedValueRollback showing(showing_, true);
+    ShowChoices(cboFEE_YM_, selection_.Months(), selection_.MonthIndex());
+    ShowChoices(cboCLASS_, selection_.ClassEntries(), selection_.ClassIndex());
+    ShowChoices(cboSTUDENT_, selection_.StudentEntries(), selection_.StudentIndex());
+}
+
+void frmTF40140::ShowNow(const QString& text) {
+    statusText_->setText(text);
+    statusText_->repaint();
+}
+
+bool frmTF40140::LoadChosen(NoticeSet& set) {
+    const NoticeRequest request = selection_.Request();
+    if (request.classKey.isEmpty()) {
+        dialogs_.Show(QStringLiteral("請先選擇班級"), QStringLiteral("檢查"), MsgIcon::Information);
+        return false;
+    }
+    set = LoadNotices(run_.Db(), run_.BranchCode, status_, request);
+    status_.ReportStatus(QString());
+    if (!set.leftOut.isEmpty())
+        dialogs_.Show(LeftOutMessage(set), QStringLiteral("注意"), MsgIcon::Warning);
+    if (!set.notices.isEmpty()) return true;
+    if (set.leftOut.isEmpty())
+        dialogs_.Show(
+            QStringLiteral("%1 於 %2 沒有可列印的繳費通知單").arg(request.classKey, set.feeMonth),
+            QStringLiteral("檢查"), MsgIcon::Information);
+    return false;
+}
+
+void frmTF40140::Paint(QPrinter& printer, const NoticeSet& set) {
+    PaintNotices(printer, set, today_());
+}
+
+void frmTF40140::Preview() {
+    NoticeSet set;
+    bool ready = false;
+    Handle([&] { ready = LoadChosen(set); });
+    if (!ready) return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    QPrintPreviewDialog preview(&printer, this);
+    preview.setObjectName(QStringLiteral("NoticePreview"));
+    preview.setWindowTitle(QStringLiteral("預覽列印 - %1 %2").arg(set.classKey, set.feeMonth));
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+            [this, &set](QPrinter* target) { Paint(*target, set); });
+    preview.exec();
+}
+
+void frmTF40140::Print() {
+    NoticeSet set;
+    bool ready = false;
+    Handle([&] { ready = LoadChosen(set); });
+    if (!ready) return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    QPrintDialog dialog(&printer, this);
+    dialog.setObjectName(QStringLiteral("NoticePrint"));
+    if (dialog.exec() == QDialog::Accepted) Paint(printer, set);
+}
+
+void frmTF40140::SavePdf() {
+    NoticeSet set;
+    bool ready = false;
+    Handle([&] { ready = LoadChosen(set); });
+    if (!ready) return;
+    const QString suggested = QStringLiteral("繳費通知單_%1_%2.pdf")
+                                  .arg(set.classKey, QString(set.feeMonth).remove(u'/'));
+    const QString path =
+        chooseFile_ ? chooseFile_(suggested)
+                    : QFileDialog::getSaveFileName(this, QStringLiteral("存成PDF"), suggested,
+                                                   QStringLiteral("PDF (*.pdf)"));
+    if (path.isEmpty()) return;
+    if (!WriteNoticePdf(path, set, today_())) {
+        dialogs_.Show(QStringLiteral("無法寫入檔案 %1").arg(path), QStringLiteral("檢查"),
+                      MsgIcon::Error);
+        return;
+    }
+    status_.ReportStatus(
+        QStringLiteral("已存成 %1 份繳費通知單：%2").arg(set.notices.size()).arg(path));
+}
+
+void frmTF40140::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    resizer_.ResizeFormControls();
+}

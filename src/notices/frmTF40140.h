@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QDate>
+#include <QMainWindow>
+#include <functional>
+
+#include "NoticeSelection.h"
+#include "StatusReport.h"
+#include "layout/FormResizer.h"
+
+class Dialogs;
+class QComboBox;
+class QLabel;
+class QPrinter;
+struct NoticeSet;
+struct RunContext;
+
+// The notice window: the clerk chooses fee month, class and all or one student, then previews,
+// prints or saves the notices as a PDF.
+class frmTF40140 : public QMainWindow, private StatusPanel {
+    Q_OBJECT
+  public:
+    using Clock = std::function<QDate()>;
+    // The PDF file to write; empty when the person cancelled.
+    using FileChooser = std::function<QString(const QString& suggested)>;
+
+    frmTF40140(RunContext& run, Dialogs& dialogs, Clock today = &QDate::currentDate,
+               FileChooser chooseFile = {}, QWidget* parent = nullptr);
+
+    // The window's load: centred, proportional resizing set up, the lists filled.
+    void Load();
+
+    void Preview();
+    void Print();
+    void SavePdf();
+
+    const NoticeSelection& Selection() const { return selection_; }
+    void ChooseClass(int index);
+    void ChooseStudent(int index);
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    void ShowNow(const QString& text) override;
+    void Handle(const std::function<void()>& handler);
+    void ShowSelection();
+    // Loads the chosen notices and tells of those left out; false when none can be printed.
+    bool LoadChosen(NoticeSet& set);
+    void Paint(QPrinter& printer, const NoticeSet& set);
+
+    RunContext& run_;
+    Dialogs& dialogs_;
+    Clock today_;
+    FileChooser chooseFile_;
+    NoticeSelection selection_;
+    QComboBox* cboFEE_YM_;
+    QComboBox* cboCLASS_;
+    QComboBox* cboSTUDENT_;
+    QLabel* statusText_;
+    StatusReport status_;
+    FormResizer resizer_;
+    bool showing_ = false;
+};
