@@ -14,6 +14,7 @@ int main(int argc, char** argv) {
     if (const int status = program.StartUp(); status != 0) return status;
 
     frmTF40110 window(program.Run(), person);
+    QObject::connect(&window, &frmTF40110::ProgramEnded, &app, &QApplication::exit);
     window.Load();
     window.show();
     ScheduleDemoScreenshot(window);

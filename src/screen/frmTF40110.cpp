@@ -1,12 +1,17 @@
 #include "frmTF40110.h"
 
+#include <QAction>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScopedValueRollback>
+#include <QShortcut>
 #include <QTableView>
 #include <QToolBar>
 
@@ -46,6 +51,7 @@ frmTF40110::frmTF40110(RunContext& run, Dialogs& dialogs, Clock today, QWidget* 
       feeLines_(context_, table_, feeGrid_),
       classRoster_(context_, roster_, feeLines_),
       selection_(context_, classRoster_, feeLines_),
+      commands_(run, context_, feeLines_, *this),
       resizer_(*this, w_.Toolbar1, w_.Toolbar2),
       keyLocks_(new KeyLockPanels(*w_.CapsPanel, *w_.NumPanel, this)) {
     setObjectName(QStringLiteral("frmTF40110"));
@@ -54,6 +60,7 @@ frmTF40110::frmTF40110(RunContext& run, Dialogs& dialogs, Clock today, QWidget* 
     w_.trg_TF40111_grid->setModel(&feeGrid_);
     SetupRosterView(*w_.grdTF40111);
     Connect();
+    ConnectCommands();
 }
 
 frmTF40110::~frmTF40110() = default;
@@ -111,6 +118,26 @@ void frmTF40110::Connect() {
     });
 }
 
+// The buttons by their keys, the menu items by their names; F1 anywhere opens the help.
+void frmTF40110::ConnectCommands() {
+    connect(w_.Toolbar1, &QToolBar::actionTriggered, this, [this](QAction* button) {
+        Handle([this, key = button->data().toString()] { commands_.ToolbarCommands(key); });
+    });
+    connect(w_.Toolbar2, &QToolBar::actionTriggered, this, [this](QAction* button) {
+        Handle([this, key = button->data().toString()] { commands_.Toolbar2Commands(key); });
+    });
+    for (QAction* item : menuBar()->findChildren<QAction*>()) {
+        if (!item->objectName().startsWith(u"mnu")) continue;
+        connect(item, &QAction::triggered, this, [this, name = item->objectName()] {
+            Handle([this, name] { commands_.MenuCommands(name); });
+        });
+    }
+    connect(w_.cmdTF40120, &QPushButton::clicked, this,
+            [this] { Handle([this] { commands_.PaymentEntryCommand(); }); });
+    connect(new QShortcut(Qt::Key_F1, this), &QShortcut::activated, this,
+            [this] { Handle([this] { commands_.OpenHelpDocument(); }); });
+}
+
 void frmTF40110::ChooseClass(int entry) {
     Handle([this, entry] {
         state_.cboCLASS.Choose(entry);
@@ -159,6 +186,30 @@ void frmTF40110::ShowState() {
     else if (roster->currentIndex().row() != current.row())
         roster->setCurrentIndex(current,
                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+// Closing the window leaves it as the menu's 離開 does; it stays when a save the person asked
+// for did not complete.
+void frmTF40110::closeEvent(QCloseEvent* event) {
+    bool ends = false;
+    Handle([this, &ends] { ends = commands_.ExitScreen(); });
+    if (!ends) event->ignore();
+}
+
+void frmTF40110::CommitGridEdit() {}
+
+void frmTF40110::HideWindow() {
+    hide();
+}
+
+void frmTF40110::ShowWindow() {
+    show();
+    raise();
+    activateWindow();
+}
+
+void frmTF40110::EndProgram() {
+    emit ProgramEnded(0);
 }
 
 void frmTF40110::resizeEvent(QResizeEvent* event) {

@@ -6,11 +6,13 @@
 #include <memory>
 
 #include "ClassRoster.h"
+#include "CommandWindow.h"
 #include "FeeGridModel.h"
 #include "FeeLineTable.h"
 #include "FeeLines.h"
 #include "PeriodSelection.h"
 #include "RosterModel.h"
+#include "ScreenCommands.h"
 #include "ScreenContext.h"
 #include "ScreenState.h"
 #include "ScreenWidgets.h"
@@ -24,7 +26,7 @@ struct RunContext;
 
 // The fee window. It shows the screen's state in its controls, hands the person's edits and
 // choices to the screen's logic, and shows the state again when a handler has run.
-class frmTF40110 : public QMainWindow, private StatusPanel {
+class frmTF40110 : public QMainWindow, private StatusPanel, private CommandWindow {
     Q_OBJECT
   public:
     using Clock = std::function<QDate()>;
@@ -39,16 +41,29 @@ class frmTF40110 : public QMainWindow, private StatusPanel {
     // Entry of the class list chosen, as by the person.
     void ChooseClass(int entry);
 
-    void SetSavePrompt(SavePrompt* prompt) { selection_.SetSavePrompt(prompt); }
+    void SetSavePrompt(SavePrompt* prompt) {
+        selection_.SetSavePrompt(prompt);
+        commands_.SetSavePrompt(prompt);
+    }
     const ScreenState& State() const { return state_; }
     const ScreenWidgets& Controls() const { return w_; }
 
+  signals:
+    // The person left the window: the program ends with this status.
+    void ProgramEnded(int status);
+
   protected:
+    void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void ShowNow(const QString& text) override;
+    void CommitGridEdit() override;
+    void HideWindow() override;
+    void ShowWindow() override;
+    void EndProgram() override;
+    void ConnectCommands();
     void Handle(const std::function<void()>& handler);
     void ShowState();
     void SetupFeeGrid();
@@ -68,6 +83,7 @@ class frmTF40110 : public QMainWindow, private StatusPanel {
     FeeLines feeLines_;
     ClassRoster classRoster_;
     PeriodSelection selection_;
+    ScreenCommands commands_;
     FormResizer resizer_;
     KeyLockPanels* keyLocks_;
     bool running_ = false;  // a handler is running: the controls' own signals are not input

@@ -8,10 +8,11 @@ QString Q(const QString& text) {
     return u'\'' + QString(text).replace(QStringLiteral("'"), QStringLiteral("''")) + u'\'';
 }
 
-// A gateway that hands everything to the counting one; the window owns it.
+// A gateway that hands everything to the counting one; the window owns it. Closing it is
+// counted, the database stays open for the test.
 class Forwarder : public Gateway {
   public:
-    explicit Forwarder(Gateway& inner) : inner_(inner) {}
+    explicit Forwarder(CountingGateway& inner) : inner_(inner) {}
     short ConnectionMode() const override { return inner_.ConnectionMode(); }
     void OpenResultSet(QString& statement) override {
         inner_.OpenResultSet(statement);
@@ -30,14 +31,14 @@ class Forwarder : public Gateway {
     }
     void CommitTransaction() override { inner_.CommitTransaction(); }
     void RollbackTransaction() override { inner_.RollbackTransaction(); }
-    void Close() override {}
+    void Close() override { ++inner_.windowCloses; }
     void ReleaseDataObjects() override {
         inner_.ReleaseDataObjects();
         Gateway::ReleaseDataObjects();
     }
 
   private:
-    Gateway& inner_;
+    CountingGateway& inner_;
 };
 
 }  // namespace

@@ -26,6 +26,8 @@ class CountingGateway : public Gateway {
     void ReleaseDataObjects() override;
 
     QStringList statements;
+    // How often the window's own gateway was closed (it forwards to this one).
+    int windowCloses = 0;
     // Statements whose text contains this fail with a database error.
     QString failOn;
 

@@ -1,0 +1,96 @@
+#include "ScreenCommands.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+
+#include "CommandWindow.h"
+#include "FeeLines.h"
+#include "SavePrompt.h"
+#include "ScreenContext.h"
+#include "ScreenState.h"
+#include "data/ProgramLauncher.h"
+#include "startup/RunContext.h"
+#include "text/Dialogs.h"
+
+QString HelpDocumentName() {
+    return QStringLiteral("tf40110學生應收費用維護.doc");
+}
+
+void ScreenCommands::ToolbarCommands(const QString& key) {
+    window_.CommitGridEdit();
+    if (key == u"Home")
+        ExitScreen();
+    else if (key == u"Print")
+        PrintCommand();
+}
+
+void ScreenCommands::Toolbar2Commands(const QString& key) {
+    if (key == u"Help")
+        OpenHelpDocument();
+    else if (key == u"End")
+        ExitScreen();
+}
+
+void ScreenCommands::MenuCommands(const QString& item) {
+    if (item == u"mnuHome" || item == u"mnuEnd")
+        ExitScreen();
+    else if (item == u"mnuPrint")
+        PrintCommand();
+}
+
+bool ScreenCommands::ExitScreen() {
+    if (!AskSaveChanges()) return false;
+    if (run_.ConnectionMode == Gateway::DirectMode && run_.Connection) run_.Connection->Close();
+    window_.EndProgram();
+    return true;
+}
+
+void ScreenCommands::PrintCommand() {
+    window_.HideWindow();
+    RunSibling(QStringLiteral("TF40140"), Tokens());
+    window_.ShowWindow();
+}
+
+// Payments entered there show at once: the student's lines and received sums are read again.
+void ScreenCommands::PaymentEntryCommand() {
+    if (!AskSaveChanges()) return;
+    if (context_.state.txtSTUD_NO.isEmpty()) return;
+    RunSibling(QStringLiteral("TF40120"), Tokens() + u' ' + context_.state.txtSTUD_NO);
+    feeLines_.LoadFeeLines();
+    feeLines_.ComputeTotals();
+}
+
+// The desktop opens the document with the program it has for it, without the screen waiting.
+void ScreenCommands::OpenHelpDocument() {
+    const QString path =
+        QDir::cleanPath(run_.AppDir + QStringLiteral("../說明/")) + u'/' + HelpDocumentName();
+    const QString shown = QDir::toNativeSeparators(path);
+    if (!QFileInfo::exists(path)) {
+        context_.dialogs.Show(QStringLiteral("找不到說明文件：\r\n") + shown,
+                              QStringLiteral("注意"), MsgIcon::Information);
+        return;
+    }
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+        context_.dialogs.Show(QStringLiteral("無法開啟說明文件：\r\n") + shown +
+                                  QStringLiteral("\r\n\r\n請確認這部電腦有可開啟 .doc "
+                                                 "文件的文書處理程式。"),
+                              QStringLiteral("注意"), MsgIcon::Information);
+}
+
+bool ScreenCommands::AskSaveChanges() {
+    if (savePrompt_) savePrompt_->AskSaveChanges();
+    return true;
+}
+
+// The tokens the screen itself was started with, in their order.
+QString ScreenCommands::Tokens() const {
+    return QStringList{run_.UserId, run_.CmdToken2, run_.BranchCode, run_.CmdToken4}.join(u' ');
+}
+
+// A sibling that cannot start is not reported to the person: the launcher names it on
+// standard error, and the command goes on as after the sibling's end.
+void ScreenCommands::RunSibling(const QString& program, const QString& arguments) {
+    RunAndWait(run_.AppDir + QStringLiteral("../EXEFILE/") + program, arguments);
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+
+class CommandWindow;
+class FeeLines;
+class SavePrompt;
+struct RunContext;
+struct ScreenContext;
+
+// The file name of the screen's help document: the program code, the screen's title, ".doc".
+QString HelpDocumentName();
+
+// Every menu item, toolbar button and key of the window, and what each runs: leaving the
+// window, the hand-over to the printing and payment programs, the help document.
+class ScreenCommands {
+  public:
+    ScreenCommands(RunContext& run, ScreenContext& context, FeeLines& feeLines,
+                   CommandWindow& window)
+        : run_(run), context_(context), feeLines_(feeLines), window_(window) {}
+
+    void SetSavePrompt(SavePrompt* prompt) { savePrompt_ = prompt; }
+
+    // A button of Toolbar1 or Toolbar2 by its key; a menu item by its control name.
+    void ToolbarCommands(const QString& key);
+    void Toolbar2Commands(const QString& key);
+    void MenuCommands(const QString& item);
+
+    // Answers whether the program ends: it stays when a save the person asked for did not
+    // complete.
+    bool ExitScreen();
+    void PrintCommand();
+    void PaymentEntryCommand();
+    void OpenHelpDocument();
+
+  private:
+    bool AskSaveChanges();
+    QString Tokens() const;
+    void RunSibling(const QString& program, const QString& arguments);
+
+    RunContext& run_;
+    ScreenContext& context_;
+    FeeLines& feeLines_;
+    CommandWindow& window_;
+    SavePrompt* savePrompt_ = nullptr;
+};

@@ -1,0 +1,303 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QUrl>
+#include <optional>
+
+#include "LimitedTextEdit.h"
+#include "ScreenCommands.h"
+#include "ScreenFixture.h"
+#include "frmTF40110.h"
+#include "startup/RunContext.h"
+
+namespace {
+
+// Stands in for the desktop's handler of local files.
+class DocumentHandler : public QObject {
+    Q_OBJECT
+  public:
+    QList<QUrl> opened;
+  public slots:
+    void open(const QUrl& url) { opened.append(url); }
+};
+
+// The real window in an installation folder (<root>/EXEFILE, <root>/說明) over a branch with
+// class C1 and its student S1 in the fee month 100/06, started as "demo x 01 y".
+class CommandsTest : public testing::Test {
+  public:
+    void SetUp() override {
+        ASSERT_TRUE(root.isValid());
+        QDir(root.path()).mkpath(QStringLiteral("EXEFILE"));
+        QDir(root.path()).mkpath(QStringLiteral("說明"));
+        db = std::make_unique<ScreenDatabase>();
+        TF_REQUIRE_DATABASE(db->Database());
+        db->Class(QStringLiteral("C1"), QStringLiteral("甲班"), QStringLiteral("100"),
+                  QStringLiteral("20100901"), QString());
+        db->Student(QStringLiteral("S1"), QStringLiteral("王小明"));
+        db->Enrol(QStringLiteral("C1"), QStringLiteral("S1"), QStringLiteral("20100901"));
+        db->FeeKind(QStringLiteral("A1"), QStringLiteral("學費"));
+        db->Line(QStringLiteral("C1"), QStringLiteral("201106"), QStringLiteral("S1"),
+                 QStringLiteral("0001"), QStringLiteral("A1"), QStringLiteral("1"),
+                 QStringLiteral("12000"), QStringLiteral("0"), QStringLiteral("12000"));
+        db->Received(QStringLiteral("C1"), QStringLiteral("201106"), QStringLiteral("S1"),
+                     QStringLiteral("1"), QStringLiteral("2000"));
+        run.UserId = QStringLiteral("demo");
+        run.CmdToken2 = QStringLiteral("x");
+        run.BranchCode = QStringLiteral("01");
+        run.CmdToken4 = QStringLiteral("y");
+        run.AppDir = root.filePath(QStringLiteral("EXEFILE")) + u'/';
+        run.ConnectionMode = Gateway::DirectMode;
+        run.Connection = db->ForwardingGateway();
+        window = std::make_unique<frmTF40110>(run, person, [] { return QDate(2011, 6, 20); });
+        QObject::connect(window.get(), &frmTF40110::ProgramEnded,
+                         [this](int status) { ends.append(status); });
+        window->Load();
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        qputenv("TF_STUB_RECORD_DIR", QFile::encodeName(root.path()));
+    }
+    void TearDown() override {
+        for (const char* name :
+             {"TF_STUB_RECORD_DIR", "TF_STUB_WAIT_FOR", "TF_STUB_DATABASE", "TF_STUB_SQL"})
+            qunsetenv(name);
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    }
+
+    const ScreenWidgets& Controls() { return window->Controls(); }
+    void ChooseClass() { emit Controls().cboCLASS->activated(0); }
+
+    // A sibling program of the installation, played by the stub.
+    void Sibling(const char* name) {
+        ASSERT_TRUE(QFile::link(QStringLiteral(TF_STUB_PROGRAM),
+                                root.filePath(QStringLiteral("EXEFILE/") + name)));
+    }
+    // The arguments the sibling was started with; nothing when it was not started.
+    std::optional<QString> Started(const char* name) {
+        QFile file(root.filePath(QString::fromLatin1(name) + QStringLiteral(".args")));
+        if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+        const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+        return lines.mid(2, lines.value(1).toInt()).join(u'|');
+    }
+
+    void Click(QToolBar* toolbar, const QString& key) {
+        for (QAction* button : toolbar->actions())
+            if (button->data().toString() == key)
+                return QTest::mouseClick(toolbar->widgetForAction(button), Qt::LeftButton);
+        FAIL() << "no button " << key.toStdString();
+    }
+    void Choose(const char* menuItem) {
+        auto* item = window->findChild<QAction*>(QString::fromLatin1(menuItem));
+        ASSERT_NE(item, nullptr) << menuItem;
+        item->trigger();
+    }
+
+    QTemporaryDir root;
+    std::unique_ptr<ScreenDatabase> db;
+    RunContext run;
+    ScriptedDialogs person;
+    std::unique_ptr<frmTF40110> window;
+    QList<int> ends;
+};
+
+// How the person reaches a command.
+struct Path {
+    const char* name;
+    std::function<void(CommandsTest&)> use;
+};
+
+void PrintTo(const Path& path, std::ostream* out) {
+    *out << path.name;
+}
+
+class LeavingTest : public CommandsTest, public testing::WithParamInterface<Path> {};
+
+TEST_P(LeavingTest, EndsTheProgramWithStatusZeroAndClosesTheConnection) {
+    ChooseClass();
+    GetParam().use(*this);
+    EXPECT_EQ(ends, QList<int>{0});
+    EXPECT_EQ(db->Db().windowCloses, 1);
+    EXPECT_TRUE(person.Messages().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, LeavingTest,
+    testing::Values(
+        Path{"Menu首頁Home", [](CommandsTest& t) { t.Choose("mnuHome"); }},
+        Path{"Menu離開End", [](CommandsTest& t) { t.Choose("mnuEnd"); }},
+        Path{"ButtonHome", [](CommandsTest& t) { t.Click(t.Controls().Toolbar1, "Home"); }},
+        Path{"ButtonEnd", [](CommandsTest& t) { t.Click(t.Controls().Toolbar2, "End"); }},
+        Path{"ClosingTheWindow", [](CommandsTest& t) { EXPECT_TRUE(t.window->close()); }}),
+    [](const testing::TestParamInfo<Path>& info) {
+        std::string name = info.param.name;  // test names are ASCII
+        std::erase_if(name, [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+        return name;
+    });
+
+TEST_F(CommandsTest, TheRemoteModeHasNoConnectionToClose) {
+    run.ConnectionMode = Gateway::RemoteMode;
+    Choose("mnuEnd");
+    EXPECT_EQ(ends, QList<int>{0});
+    EXPECT_EQ(db->Db().windowCloses, 0);
+}
+
+// The keyboard's Home and End belong to the cells: only the buttons of those keys leave.
+TEST_F(CommandsTest, TheKeyboardsHomeAndEndDoNotLeave) {
+    ChooseClass();
+    Controls().trg_TF40111_grid->setFocus();
+    QTest::keyClick(Controls().trg_TF40111_grid, Qt::Key_End);
+    QTest::keyClick(Controls().trg_TF40111_grid, Qt::Key_Home);
+    EXPECT_TRUE(ends.isEmpty());
+}
+
+class PrintTest : public CommandsTest, public testing::WithParamInterface<Path> {};
+
+// The window is hidden while the printing program runs, and shown again afterwards.
+TEST_P(PrintTest, HandsOverWithTheFourTokensAndComesBack) {
+    Sibling("TF40140");
+    const QString release = root.filePath(QStringLiteral("release"));
+    qputenv("TF_STUB_WAIT_FOR", QFile::encodeName(release));
+    std::optional<bool> visibleMeanwhile;
+    QTimer::singleShot(50, [&] {
+        visibleMeanwhile = window->isVisible();
+        QFile(release).open(QIODevice::WriteOnly);
+    });
+    ChooseClass();
+    db->Db().statements.clear();
+
+    GetParam().use(*this);
+
+    EXPECT_EQ(Started("TF40140"), QStringLiteral("demo|x|01|y"));
+    EXPECT_EQ(visibleMeanwhile, false);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(db->Db().statements.isEmpty());  // nothing saved, nothing reloaded
+    EXPECT_TRUE(ends.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, PrintTest,
+    testing::Values(Path{"Button",
+                         [](CommandsTest& t) { t.Click(t.Controls().Toolbar1, "Print"); }},
+                    Path{"Menu", [](CommandsTest& t) { t.Choose("mnuPrint"); }}),
+    [](const testing::TestParamInfo<Path>& info) { return std::string(info.param.name); });
+
+TEST_F(CommandsTest, AMissingPrintingProgramShowsTheWindowAgain) {
+    testing::internal::CaptureStderr();
+    Click(Controls().Toolbar1, "Print");
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("EXEFILE/../EXEFILE/TF40140"), std::string::npos) << said;
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(person.Messages().isEmpty());
+}
+
+// The payment program posts a payment while the screen waits; the screen then shows it.
+TEST_F(CommandsTest, PaymentHandsOverWithTheStudentAndShowsWhatWasPosted) {
+    Sibling("TF40120");
+    qputenv("TF_STUB_DATABASE", db->Database().ConnectionText().toUtf8());
+    qputenv("TF_STUB_SQL",
+            "INSERT INTO TFM05 (BRANCH,CLASS_NO,FEE_YM,FEE_WAY,STUD_NO,COLL_AMT,PAY_AMT) VALUES "
+            "('01','C1','201106','1','S1',0,3000)");
+    ChooseClass();
+    ASSERT_EQ(Controls().txtPAY_AMT_TOT->text(), QStringLiteral("2,000"));
+
+    QTest::mouseClick(Controls().cmdTF40120, Qt::LeftButton);
+
+    EXPECT_EQ(Started("TF40120"), QStringLiteral("demo|x|01|y|S1"));
+    EXPECT_EQ(Controls().txtPAY_AMT_TOT->text(), QStringLiteral("5,000"));
+    EXPECT_EQ(Controls().txtGRAND_TOT->text(), QStringLiteral("7,000"));
+    EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(CommandsTest, PaymentWithoutAStudentStartsNothing) {
+    Sibling("TF40120");
+    QTest::mouseClick(Controls().cmdTF40120, Qt::LeftButton);
+    EXPECT_EQ(Started("TF40120"), std::nullopt);
+}
+
+// The lines are read again even when nothing was started: they are what is stored.
+TEST_F(CommandsTest, AMissingPaymentProgramIsNamedOnStandardErrorAndTheLinesAreReadAgain) {
+    ChooseClass();
+    db->Db().statements.clear();
+    testing::internal::CaptureStderr();
+    QTest::mouseClick(Controls().cmdTF40120, Qt::LeftButton);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("EXEFILE/../EXEFILE/TF40120"), std::string::npos) << said;
+    EXPECT_EQ(db->Db().statements.size(), 2);  // the fee lines and the received sums
+    EXPECT_TRUE(person.Messages().isEmpty());
+}
+
+TEST_F(CommandsTest, TheQueryAndExampleButtonsRunNothing) {
+    Sibling("TF40120");
+    Sibling("TF40140");
+    ChooseClass();
+    db->Db().statements.clear();
+    Click(Controls().Toolbar1, QString());
+    Click(Controls().Toolbar2, QStringLiteral("Example"));
+    EXPECT_TRUE(db->Db().statements.isEmpty());
+    EXPECT_TRUE(person.Messages().isEmpty());
+    EXPECT_TRUE(ends.isEmpty());
+    EXPECT_EQ(Started("TF40120"), std::nullopt);
+    EXPECT_EQ(Started("TF40140"), std::nullopt);
+}
+
+class HelpTest : public CommandsTest, public testing::WithParamInterface<Path> {};
+
+TEST_P(HelpTest, OpensTheDocumentWithTheDesktopsHandler) {
+    const QString document = root.filePath(QStringLiteral("說明/") + HelpDocumentName());
+    QFile(document).open(QIODevice::WriteOnly);
+    DocumentHandler handler;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &handler, "open");
+    GetParam().use(*this);
+    EXPECT_EQ(handler.opened, QList<QUrl>{QUrl::fromLocalFile(document)});
+    EXPECT_TRUE(person.Messages().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, HelpTest,
+    testing::Values(Path{"Button", [](CommandsTest& t) { t.Click(t.Controls().Toolbar2, "Help"); }},
+                    Path{"F1InAFeeCell",
+                         [](CommandsTest& t) {
+                             t.Controls().trg_TF40111_grid->setFocus();
+                             QTest::keyClick(t.Controls().trg_TF40111_grid, Qt::Key_F1);
+                         }},
+                    Path{"F1InTheRemark",
+                         [](CommandsTest& t) {
+                             QTest::keyClick(t.Controls().txtREMK, Qt::Key_F1);
+                         }}),
+    [](const testing::TestParamInfo<Path>& info) { return std::string(info.param.name); });
+
+TEST_F(CommandsTest, AMissingHelpDocumentIsNamed) {
+    DocumentHandler handler;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &handler, "open");
+    Click(Controls().Toolbar2, QStringLiteral("Help"));
+    EXPECT_TRUE(handler.opened.isEmpty());
+    ASSERT_EQ(person.Messages().size(), 1);
+    EXPECT_TRUE(person.Messages().at(0).text.startsWith(QStringLiteral("找不到說明文件")));
+    EXPECT_TRUE(
+        person.Messages().at(0).text.endsWith(QStringLiteral("/說明/") + HelpDocumentName()));
+}
+
+// The offscreen desktop has no handler for documents, as a machine without a word processor.
+TEST_F(CommandsTest, ADocumentNoHandlerOpensIsNamed) {
+    QFile(root.filePath(QStringLiteral("說明/") + HelpDocumentName())).open(QIODevice::WriteOnly);
+    Click(Controls().Toolbar2, QStringLiteral("Help"));
+    ASSERT_EQ(person.Messages().size(), 1);
+    EXPECT_TRUE(person.Messages().at(0).text.startsWith(QStringLiteral("無法開啟說明文件")));
+    EXPECT_TRUE(person.Messages().at(0).text.contains(HelpDocumentName()));
+}
+
+}  // namespace
+
+#include "CommandsTest.moc"
