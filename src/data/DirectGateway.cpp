@@ -1,6 +1,8 @@
 #include "DirectGateway.h"
 
+#include <libpq-fe.h>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -10,6 +12,7 @@
 #include "ConnectionText.h"
 #include "DbError.h"
 #include "EscapeTranslator.h"
+#include "PreparedStatements.h"
 
 namespace {
 
@@ -34,7 +37,8 @@ bool IsBusy(const QString& driver, const QString& code) {
 
 }  // namespace
 
-DirectGateway::DirectGateway(const QString& connectionText, const QString& appDir)
+DirectGateway::DirectGateway(const QString& connectionText, const QString& appDir,
+                             Statements statements)
     : connectionName_(NextConnectionName()), connectionText_(connectionText) {
     const DirectConnectionSpec spec = ParseConnectionText(connectionText, appDir);
     translateEscapes_ = spec.driver != u"QODBC";
@@ -53,6 +57,9 @@ DirectGateway::DirectGateway(const QString& connectionText, const QString& appDi
         QSqlDatabase::removeDatabase(connectionName_);
         throw DbError(ProviderErrorNumber, RedactPasswords(text, connectionText));
     }
+    postgres_ = spec.driver == u"QPSQL";
+    if (statements == Statements::Prepared && spec.driver != u"QODBC")
+        prepared_ = std::make_unique<PreparedStatements>(connectionName_, true);
 }
 
 DirectGateway::~DirectGateway() {
@@ -79,12 +86,52 @@ void DirectGateway::Raise(const QSqlError& error) const {
     throw DbError(number, RedactPasswords(text, connectionText_));
 }
 
+// PostgreSQL aborts a transaction on any failed statement, a failed prepare included, after
+// which the text could no longer run and give its own answer: within a transaction the texts
+// run as they are.
+bool DirectGateway::MayRunPrepared() const {
+    if (!prepared_) return false;
+    if (!postgres_) return true;
+    const QVariant handle = QSqlDatabase::database(connectionName_, false).driver()->handle();
+    // Qt names the handle after libpq's struct, not its typedef.
+    if (qstrcmp(handle.typeName(), "pg_conn*") != 0 && qstrcmp(handle.typeName(), "PGconn*") != 0)
+        return false;
+    PGconn* connection = *static_cast<PGconn* const*>(handle.constData());
+    return connection && PQtransactionStatus(connection) == PQTRANS_IDLE;
+}
+
+QSqlQuery& DirectGateway::Run(const QString& sql, QSqlQuery& textQuery, bool forwardOnly) {
+    if (MayRunPrepared()) {
+        switch (prepared_->Run(sql)) {
+            case PreparedStatements::Outcome::Ran:
+                return prepared_->Query();
+            case PreparedStatements::Outcome::Failed: {
+                // SQLite reports the same failure prepared as for the text. PostgreSQL words it
+                // differently (the value is bound, not written); outside a transaction the failed
+                // statement left nothing behind, so the text runs to give its own failure.
+                const QSqlError error = prepared_->Query().lastError();
+                prepared_->Finish();
+                if (!postgres_) Raise(error);
+                break;
+            }
+            case PreparedStatements::Outcome::Declined:
+                break;
+        }
+    }
+    textQuery = QSqlQuery(QSqlDatabase::database(connectionName_, false));
+    textQuery.setForwardOnly(forwardOnly);
+    if (!textQuery.exec(sql)) Raise(textQuery.lastError());
+    return textQuery;
+}
+
+void DirectGateway::Finish() {
+    if (prepared_) prepared_->Finish();
+}
+
 void DirectGateway::OpenResultSet(QString& statement) {
     CreateDataObjects();
-    const QString sql = SqlFor(statement);
-    QSqlQuery query(QSqlDatabase::database(connectionName_, false));
-    query.setForwardOnly(true);
-    if (!query.exec(sql)) Raise(query.lastError());
+    QSqlQuery textQuery;
+    QSqlQuery& query = Run(SqlFor(statement), textQuery, true);
     const QSqlRecord record = query.record();
     QStringList names;
     for (int i = 0; i < record.count(); ++i) names.append(record.fieldName(i));
@@ -94,15 +141,17 @@ void DirectGateway::OpenResultSet(QString& statement) {
         for (int i = 0; i < record.count(); ++i) row[i] = query.value(i);
         rows.append(std::move(row));
     }
-    if (query.lastError().isValid()) Raise(query.lastError());
+    const QSqlError error = query.lastError();
+    Finish();
+    if (error.isValid()) Raise(error);
     SetResult(std::move(names), std::move(rows));
 }
 
 bool DirectGateway::ExecuteStatement(const QString& statement) {
     CreateDataObjects();
-    const QString sql = SqlFor(statement);
-    QSqlQuery query(QSqlDatabase::database(connectionName_, false));
-    if (!query.exec(sql)) Raise(query.lastError());
+    QSqlQuery textQuery;
+    Run(SqlFor(statement), textQuery, false);
+    Finish();
     ReleaseDataObjects();
     return true;
 }
@@ -151,6 +200,7 @@ void DirectGateway::BeginTurn(qint64 turn, std::chrono::milliseconds wait) {
 void DirectGateway::Close() {
     if (!QSqlDatabase::contains(connectionName_)) return;
     ReleaseDataObjects();
+    prepared_.reset();
     QSqlDatabase::database(connectionName_, false).close();
     QSqlDatabase::removeDatabase(connectionName_);
 }

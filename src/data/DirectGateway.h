@@ -1,13 +1,23 @@
 #pragma once
 
+#include <memory>
+
 #include "Gateway.h"
+
+class PreparedStatements;
+class QSqlQuery;
 
 // Mode 2: a QtSql connection, open for the whole run, chosen by the connection text
 // (native SQLite, native PostgreSQL, or ODBC for anything else).
 class DirectGateway : public Gateway {
   public:
+    // Whether statements are prepared once and run again (the program's way), or every text is
+    // handed to the database as it is (what prepared statements are measured and checked by).
+    enum class Statements { Prepared, AsText };
+
     // Opens the connection; raises DbError when the database layer refuses it.
-    DirectGateway(const QString& connectionText, const QString& appDir);
+    DirectGateway(const QString& connectionText, const QString& appDir,
+                  Statements statements = Statements::Prepared);
     ~DirectGateway() override;
     DirectGateway(const DirectGateway&) = delete;
     DirectGateway& operator=(const DirectGateway&) = delete;
@@ -31,9 +41,18 @@ class DirectGateway : public Gateway {
   private:
     QString SqlFor(const QString& statement) const;
     void Exec(const QString& sql);
+    // Runs the translated statement, prepared where that is safe, else as text in textQuery.
+    // Answers the query that holds the outcome; raises a DbError on failure.
+    QSqlQuery& Run(const QString& sql, QSqlQuery& textQuery, bool forwardOnly);
+    // Lets the prepared statement that ran go, also when reading it failed.
+    void Finish();
+    bool MayRunPrepared() const;
     [[noreturn]] void Raise(const class QSqlError& error) const;
 
     QString connectionName_;
     QString connectionText_;  // kept only to keep its passwords out of error texts
     bool translateEscapes_ = false;
+    bool postgres_ = false;
+    // Prepared statements by text; none on ODBC, whose drivers bind values their own way.
+    std::unique_ptr<PreparedStatements> prepared_;
 };

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// A statement as the database may prepare it once and run again: its text with some string
+// literals replaced by "?" and their values, to be bound in the same order.
+struct StatementTemplate {
+    QString text;
+    QStringList values;  // quotes undoubled; an empty literal is an empty, not a null, text
+};
+
+// The template of one SELECT, INSERT, UPDATE or DELETE statement; nothing for any other text
+// (several statements, statements of other kinds, texts that already hold placeholders), which
+// then runs as it is. With parameterize false the template is the text itself.
+//
+// A literal becomes a value only where that cannot change the answer: anywhere in a change, and
+// in a query only after its top-level FROM and outside subqueries, because SQLite names a result
+// column after the text of its expression. A query joined with UNION, INTERSECT or EXCEPT, and a
+// literal written with a prefix (E'..', X'..'), keep their literals.
+std::optional<StatementTemplate> MakeStatementTemplate(const QString& sql, bool parameterize);

@@ -1,0 +1,241 @@
+#include <gtest/gtest.h>
+
+#include <QMetaType>
+#include <functional>
+#include <optional>
+
+#include "TestDatabase.h"
+#include "data/DbError.h"
+#include "data/DirectGateway.h"
+#include "data/Queries.h"
+#include "text/TextRoutines.h"
+
+namespace {
+
+// Everything a reader of an answer can see, value types included.
+struct Answer {
+    QStringList fields;
+    QList<QStringList> rows;  // per value: type, null mark, text
+
+    bool operator==(const Answer&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Answer& answer) {
+    out << answer.fields.join(u',').toStdString() << ':';
+    for (const QStringList& row : answer.rows) out << " [" << row.join(u'|').toStdString() << ']';
+    return out;
+}
+
+Answer Read(Gateway& db, const QString& sql) {
+    QString statement = sql;
+    db.OpenResultSet(statement);
+    const auto rs = db.ResultSet();
+    Answer answer{rs->FieldNames(), {}};
+    for (; !rs->Eof(); rs->MoveNext()) {
+        QStringList row;
+        for (int i = 0; i < answer.fields.size(); ++i) {
+            const QVariant value = rs->Field(i);
+            row.append(QString::fromLatin1(value.metaType().name()) +
+                       (value.isNull() ? QStringLiteral(" null ") : QStringLiteral(" ")) +
+                       value.toString());
+        }
+        answer.rows.append(row);
+    }
+    db.ReleaseDataObjects();
+    return answer;
+}
+
+std::optional<DbError> Failure(const std::function<void()>& run) {
+    try {
+        run();
+    } catch (const DbError& e) {
+        return e;
+    }
+    return std::nullopt;
+}
+
+// The program's gateway, which prepares statements once and binds their literals, beside one
+// that hands every text to the database as it is, on the same database.
+class PreparedStatementsTest : public testing::TestWithParam<Backend> {
+  protected:
+    void SetUp() override {
+        TF_REQUIRE_DATABASE(database);
+        database.ExecAll({
+            "insert into TFC05 values ('01', 'A1', '學費', '1', '3000')",
+            "insert into TFC05 values ('01', 'b2', 'O''Neil 的書', '2', '')",
+            "insert into TFC05 values ('02', 'A1', '別校', '1', '1')",
+            "insert into TFT08 (BRANCH, CLASS_NO, FEE_YM, STUD_NO, DATA_SEQ, FEE_KIND, FEE_WAY, "
+            "FEE_AMT, DISC_AMT, ADJ_AMT, REMK, REMK2) values ('01', 'C1', '202512', 'S1', '0001', "
+            "'a1', '1', 3000, 0, 3000, '', NULL)",
+            "insert into TFT08 (BRANCH, CLASS_NO, FEE_YM, STUD_NO, DATA_SEQ, FEE_KIND, FEE_WAY, "
+            "FEE_AMT, DISC_AMT, ADJ_AMT, REMK, REMK2) values ('01', 'C1', '202512', 'S1', '0002', "
+            "'B2', '2', 1234.5, 0.25, 1234.25, '月''底', '50%_off')",
+            "insert into TFT08 (BRANCH, CLASS_NO, FEE_YM, STUD_NO, DATA_SEQ, FEE_KIND, FEE_WAY, "
+            "FEE_AMT, DISC_AMT, ADJ_AMT, REMK, REMK2) values ('01', 'C1', '202512', 'S2', '0001', "
+            "'A1', '1', NULL, NULL, -12.75, '?:--', '')",
+            "insert into TFM02 (BRANCH, CLASS_KEY, CLASS_NAME_CHI, CLASS_NO, CLASS_YEAR, ST_DATE, "
+            "END_DATE, STATUS_CODE) values ('01', 'K1', '英文', 'C1', '114', '20250901', '', '1')",
+            "insert into TFM02 (BRANCH, CLASS_KEY, CLASS_NAME_CHI, CLASS_NO, CLASS_YEAR, ST_DATE, "
+            "END_DATE, STATUS_CODE) values ('01', 'K2', NULL, 'C2', '113', '20240901', '20251201', "
+            "'2')",
+        });
+    }
+
+    DirectGateway& Prepared() { return prepared_ ? *prepared_ : *(prepared_ = Open(true)); }
+    DirectGateway& AsText() { return asText_ ? *asText_ : *(asText_ = Open(false)); }
+
+    std::unique_ptr<DirectGateway> Open(bool prepared) {
+        return std::make_unique<DirectGateway>(
+            database.ConnectionText(), database.AppDir(),
+            prepared ? DirectGateway::Statements::Prepared : DirectGateway::Statements::AsText);
+    }
+
+    TestDatabase database{GetParam()};
+    std::unique_ptr<DirectGateway> prepared_;
+    std::unique_ptr<DirectGateway> asText_;
+};
+
+TEST_P(PreparedStatementsTest, QueriesAnswerAsTheirText) {
+    // Statements that differ only in values follow one another, so that a statement prepared
+    // for one text runs again with the values of the next.
+    const QStringList queries = {
+        "SELECT A.FEE_KIND,B.FEE_KIND_DESC,A.FEE_WAY,A.FEE_AMT,A.DISC_AMT,A.ADJ_AMT,A.REMK,"
+        "A.REMK2 FROM TFT08 A,TFC05 B WHERE A.BRANCH='01' AND A.FEE_KIND=B.FEE_KIND AND "
+        "B.BRANCH='01'  AND A.CLASS_NO = 'C1'  AND A.FEE_YM = '202512'  AND A.STUD_NO = 'S1'  "
+        "ORDER BY A.FEE_WAY,A.FEE_KIND ",
+        "SELECT A.FEE_KIND,B.FEE_KIND_DESC,A.FEE_WAY,A.FEE_AMT,A.DISC_AMT,A.ADJ_AMT,A.REMK,"
+        "A.REMK2 FROM TFT08 A,TFC05 B WHERE A.BRANCH='01' AND A.FEE_KIND=B.FEE_KIND AND "
+        "B.BRANCH='01'  AND A.CLASS_NO = 'C1'  AND A.FEE_YM = '202512'  AND A.STUD_NO = 'S2'  "
+        "ORDER BY A.FEE_WAY,A.FEE_KIND ",
+        "SELECT FEE_WAY,SUM(ADJ_AMT) FROM TFT08 WHERE BRANCH='01' AND STUD_NO='S1' GROUP BY "
+        "FEE_WAY",
+        "SELECT FEE_WAY,SUM(ADJ_AMT) FROM TFT08 WHERE BRANCH='01' AND STUD_NO='nobody' GROUP BY "
+        "FEE_WAY",
+        "select CLASS_KEY,CLASS_NAME_CHI from TFM02  where BRANCH= '01' AND "
+        "{FN SUBSTRING(ST_DATE,1,6)}<='202512' AND (END_DATE = '' OR END_DATE = '0'  OR "
+        "(({FN SUBSTRING(END_DATE,1,6)}>'202512' AND {FN SUBSTRING(END_DATE,7,2)}='01')  OR "
+        "({FN SUBSTRING(END_DATE,1,6)}>='202512' AND {FN SUBSTRING(END_DATE,7,2)}<>'01')))  "
+        "order by CLASS_YEAR DESC,CLASS_NO",
+        "select CLASS_KEY,CLASS_NAME_CHI from TFM02  where BRANCH= '01' AND STATUS_CODE = '2'  "
+        "order by CLASS_YEAR DESC,CLASS_NO",
+        "select FEE_KIND, FEE_KIND_DESC from TFC05 where FEE_KIND_DESC like '%''%'",
+        "select FEE_KIND, FEE_KIND_DESC from TFC05 where FEE_KIND like 'a%' order by BRANCH",
+        "select FEE_KIND, FEE_KIND_DESC from TFC05 where FEE_KIND like 'B_' order by BRANCH",
+        "select REMK2 from TFT08 where REMK2 like '50!%!_%' escape '!'",
+        "select FEE_KIND, FEE_AMT from TFC05 where FEE_AMT = '' order by FEE_KIND",
+        "select STUD_NO, DATA_SEQ from TFT08 where REMK = '' order by STUD_NO, DATA_SEQ",
+        "select STUD_NO, DATA_SEQ from TFT08 where REMK = '?:--' or REMK = '月''底' order by 1, 2",
+        "select DATA_SEQ from TFT08 where ADJ_AMT > '1000' order by DATA_SEQ",
+        "select DATA_SEQ from TFT08 where ADJ_AMT < '0' order by DATA_SEQ",
+        "select 'fixed', '', FEE_KIND, (select count(*) from TFT08 where FEE_KIND = 'A1') from "
+        "TFC05 where BRANCH = '02'",
+        "select FEE_KIND from TFC05 where BRANCH = '01' union select FEE_KIND from TFT08 where "
+        "STUD_NO = 'S2' order by 1",
+    };
+    for (const QString& sql : queries) {
+        SCOPED_TRACE(sql.toStdString());
+        const Answer expected = Read(AsText(), sql);
+        EXPECT_EQ(Read(Prepared(), sql), expected);
+        EXPECT_EQ(Read(Prepared(), sql), expected);  // once prepared
+    }
+}
+
+TEST_P(PreparedStatementsTest, ChangesWriteWhatTheirTextWrites) {
+    const auto insert = [](const char* seq, const QString& remark, const QString& amount) {
+        return QStringLiteral(
+                   "insert into TFT08 (BRANCH, CLASS_NO, FEE_YM, STUD_NO, DATA_SEQ, FEE_KIND, "
+                   "FEE_WAY, FEE_AMT, DISC_AMT, ADJ_AMT, REMK, REMK2) values ('01', 'W', "
+                   "'202601', 'S', '%1', 'A1', '1', %2, 0, %2, %3, '')")
+            .arg(QLatin1String(seq), amount, SqlLiteral(remark));
+    };
+    const QStringList remarks = {"", "O'Neil", "  收費  ", "50%_", "{fn x}"};
+    for (int i = 0; i < remarks.size(); ++i) {
+        AsText().ExecuteStatement(insert("T", remarks[i], PlainNumber(10.5 * i)));
+        Prepared().ExecuteStatement(insert("P", remarks[i], PlainNumber(10.5 * i)));
+        const QString read = QStringLiteral(
+            "select FEE_AMT, ADJ_AMT, REMK, REMK2 from TFT08 where CLASS_NO = 'W' and "
+            "DATA_SEQ = '%1'");
+        EXPECT_EQ(Read(AsText(), read.arg(u'P')), Read(AsText(), read.arg(u'T'))) << i;
+        Prepared().ExecuteStatement(
+            QStringLiteral("delete from TFT08 where CLASS_NO = 'W' and DATA_SEQ = 'P'"));
+        AsText().ExecuteStatement(
+            QStringLiteral("delete from TFT08 where CLASS_NO = 'W' and DATA_SEQ = 'T'"));
+    }
+    EXPECT_EQ(QueryScalar(AsText(), QStringLiteral("select count(*) from TFT08")),
+              QStringLiteral("3"));
+}
+
+TEST_P(PreparedStatementsTest, FailuresAreThoseOfTheText) {
+    const QStringList failing = {
+        "select NO_SUCH_COLUMN from TFC05 where BRANCH = '01'",
+        "select FEE_KIND from NO_SUCH_TABLE where BRANCH = '01'",
+        "insert into TFC05 values ('01', 'A1', 'again', '1', '1')",
+        "insert into TFT08 (BRANCH, CLASS_NO, FEE_YM, STUD_NO, DATA_SEQ) values ('01', NULL, "
+        "'202512', 'S9', '0001')",
+        "update TFT08 set FEE_AMT = 'lots' where BRANCH = '01'",
+    };
+    for (const QString& sql : failing) {
+        SCOPED_TRACE(sql.toStdString());
+        for (int again = 0; again < 2; ++again) {
+            const auto expected = Failure([&] { AsText().ExecuteStatement(sql); });
+            const auto seen = Failure([&] { Prepared().ExecuteStatement(sql); });
+            ASSERT_EQ(seen.has_value(), expected.has_value());
+            if (!expected) continue;
+            EXPECT_EQ(seen->Number(), expected->Number());
+            EXPECT_EQ(seen->Description().toStdString(), expected->Description().toStdString());
+        }
+    }
+    EXPECT_EQ(Read(Prepared(), QStringLiteral("select FEE_KIND from TFC05 where BRANCH = '01' "
+                                              "order by FEE_KIND")),
+              Read(AsText(), QStringLiteral("select FEE_KIND from TFC05 where BRANCH = '01' "
+                                            "order by FEE_KIND")));
+}
+
+TEST_P(PreparedStatementsTest, ASaveRolledBackLeavesNothing) {
+    const QString insert = QStringLiteral("insert into TFC05 values ('03', 'Z%1', 'x', '1', '1')");
+    for (int round = 0; round < 2; ++round) {
+        TransactionGuard guard(Prepared());
+        Prepared().ExecuteStatement(insert.arg(1));
+        Prepared().ExecuteStatement(insert.arg(2));
+        EXPECT_THROW(Prepared().ExecuteStatement(insert.arg(2)), DbError);
+    }
+    EXPECT_EQ(QueryScalar(AsText(), QStringLiteral("select count(*) from TFC05 where BRANCH = "
+                                                   "'03'")),
+              QStringLiteral("0"));
+    {
+        TransactionGuard guard(Prepared());
+        Prepared().ExecuteStatement(insert.arg(1));
+        guard.Commit();
+    }
+    EXPECT_EQ(QueryScalar(AsText(), QStringLiteral("select count(*) from TFC05 where BRANCH = "
+                                                   "'03'")),
+              QStringLiteral("1"));
+}
+
+// A typed literal cannot become a value; on PostgreSQL the failed attempt to prepare it would
+// abort the save around it.
+TEST_P(PreparedStatementsTest, TypedLiteralsRunInASaveOnPostgres) {
+    if (GetParam().name != u"postgres") GTEST_SKIP() << "typed literals are PostgreSQL's own";
+    TransactionGuard guard(Prepared());
+    Prepared().ExecuteStatement(
+        QStringLiteral("update TFT08 set REMK = 'x' where FEE_YM < text '202601'"));
+    guard.Commit();
+    EXPECT_EQ(QueryScalar(AsText(), QStringLiteral("select count(*) from TFT08 where REMK = 'x'")),
+              QStringLiteral("3"));
+}
+
+TEST_P(PreparedStatementsTest, TablesMadeAnewAreReadAnew) {
+    const QString read = QStringLiteral("select * from SCRATCH where A = 'a'");
+    Prepared().ExecuteStatement(QStringLiteral("create table SCRATCH (A varchar(2))"));
+    Prepared().ExecuteStatement(QStringLiteral("insert into SCRATCH values ('a')"));
+    EXPECT_EQ(Read(Prepared(), read).fields.size(), 1);
+    Prepared().ExecuteStatement(QStringLiteral("drop table SCRATCH"));
+    Prepared().ExecuteStatement(QStringLiteral("create table SCRATCH (A varchar(2), B int)"));
+    Prepared().ExecuteStatement(QStringLiteral("insert into SCRATCH values ('a', 1)"));
+    EXPECT_EQ(Read(Prepared(), read), Read(AsText(), read));
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, PreparedStatementsTest, testing::ValuesIn(DirectBackends()),
+                         BackendName);
+
+}  // namespace

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include "data/StatementTemplate.h"
+
+namespace {
+
+struct TemplateCase {
+    const char* name;
+    const char* sql;
+    const char* text;  // nullptr: the statement is not one to prepare
+    QStringList values;
+};
+
+void PrintTo(const TemplateCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class StatementTemplateTest : public testing::TestWithParam<TemplateCase> {};
+
+TEST_P(StatementTemplateTest, BindsOnlyLiteralsThatCannotChangeTheAnswer) {
+    const TemplateCase& c = GetParam();
+    const auto made = MakeStatementTemplate(QString::fromUtf8(c.sql), true);
+    if (!c.text) {
+        EXPECT_FALSE(made.has_value());
+        return;
+    }
+    ASSERT_TRUE(made.has_value());
+    EXPECT_EQ(made->text, QString::fromUtf8(c.text));
+    EXPECT_EQ(made->values, c.values);
+    for (const QString& value : made->values) EXPECT_FALSE(value.isNull());
+}
+
+const TemplateCase TemplateCases[] = {
+    {"WhereValuesAfterFrom",
+     "select A from T where B='01' and C <> 'x'",
+     "select A from T where B=? and C <> ?",
+     {"01", "x"}},
+    {"SelectListLiteralsKeepTheirText",
+     "select 'a', B from T where C='c'",
+     "select 'a', B from T where C=?",
+     {"c"}},
+    {"SubqueriesKeepTheirLiterals",
+     "select (select max(D) from U where E='e') from T where F='f' and G in (select H from V "
+     "where I='i')",
+     "select (select max(D) from U where E='e') from T where F=? and G in (select H from V "
+     "where I='i')",
+     {"f"}},
+    {"GroupsThatAreNoSubqueryBind",
+     "select A from T where (B = '' or B = '0')",
+     "select A from T where (B = ? or B = ?)",
+     {"", "0"}},
+    {"DoubledQuotesAreOneQuote",
+     "select A from T where B='O''Neil' and C=''''",
+     "select A from T where B=? and C=?",
+     {"O'Neil", "'"}},
+    {"PlaceholderCharactersInsideLiteralsBind",
+     "select A from T where B='a?b:c;--d'",
+     "select A from T where B=?",
+     {"a?b:c;--d"}},
+    {"LikePatternsBind",
+     "select A from T where B like 'a%_'",
+     "select A from T where B like ?",
+     {"a%_"}},
+    {"UnionsKeepEveryLiteral",
+     "select 'a' from T where B='b' union select 'c' from U",
+     "select 'a' from T where B='b' union select 'c' from U",
+     {}},
+    {"PrefixedLiteralsKeepTheirText",
+     "select A from T where B=E'x' and C=X'00'",
+     "select A from T where B=E'x' and C=X'00'",
+     {}},
+    {"CommentsAndQuotedNamesAreNoLiterals",
+     "select \"it's\" from T -- it's\n where B='b' /* 'c' */",
+     "select \"it's\" from T -- it's\n where B=? /* 'c' */",
+     {"b"}},
+    {"ChangesBindEveryLiteral",
+     "insert into T (A, B) values ('a', 'b''c')",
+     "insert into T (A, B) values (?, ?)",
+     {"a", "b'c"}},
+    {"UpdatesBindSetAndWhere",
+     "UPDATE T SET A='1' WHERE B='2'",
+     "UPDATE T SET A=? WHERE B=?",
+     {"1", "2"}},
+    {"SchemaChangesAreNotPrepared", "create table T (A varchar(2) default 'x')", nullptr, {}},
+    {"SeveralStatementsAreNotPrepared", "delete from T; delete from U", nullptr, {}},
+    {"PlaceholdersAreNotPrepared", "select A from T where B=?", nullptr, {}},
+    {"CastsAreNotPrepared", "select A::text from T", nullptr, {}},
+    {"UnendedLiteralIsNotPrepared", "select A from T where B='x", nullptr, {}},
+    {"UnbalancedParenthesisIsNotPrepared", "select A from T where (B='x'", nullptr, {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, StatementTemplateTest, testing::ValuesIn(TemplateCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(StatementTemplateTest, WithoutBindingTheTemplateIsTheText) {
+    const QString sql = QStringLiteral("select A from T where B='01'");
+    const auto made = MakeStatementTemplate(sql, false);
+    ASSERT_TRUE(made.has_value());
+    EXPECT_EQ(made->text, sql);
+    EXPECT_TRUE(made->values.isEmpty());
+}
+
+}  // namespace
