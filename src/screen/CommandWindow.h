@@ -6,6 +6,8 @@ class CommandWindow {
     virtual ~CommandWindow() = default;
     // The fee grid's commit request: the cell being edited goes to the table.
     virtual void CommitGridEdit() = 0;
+    // The fee line (1 to 30) of the fee grid's current cell.
+    virtual int CurrentFeeRow() const = 0;
     virtual void HideWindow() = 0;
     virtual void ShowWindow() = 0;
     // Ends the program with status 0 once the running handler has returned.

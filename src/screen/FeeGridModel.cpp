@@ -17,7 +17,7 @@ int FeeGridModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant FeeGridModel::data(const QModelIndex& index, int role) const {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid)) return {};
+    if (!index.isValid() || !checkIndex(index)) return {};
     const FeeGridColumn& column = FeeGridLayout().at(index.column());
     switch (role) {
         case Qt::DisplayRole:
@@ -46,10 +46,17 @@ QVariant FeeGridModel::headerData(int section, Qt::Orientation orientation, int 
 }
 
 Qt::ItemFlags FeeGridModel::flags(const QModelIndex& index) const {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid)) return Qt::NoItemFlags;
+    if (!index.isValid() || !checkIndex(index)) return Qt::NoItemFlags;
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     if (!FeeGridLayout().at(index.column()).locked) flags |= Qt::ItemIsEditable;
     return flags;
+}
+
+bool FeeGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (role != Qt::EditRole || !acceptance_) return false;
+    if (!index.isValid() || !checkIndex(index)) return false;
+    if (!(flags(index) & Qt::ItemIsEditable)) return false;
+    return acceptance_(index.row() + 1, index.column(), value.toString());
 }
 
 void FeeGridModel::ReRead() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <functional>
 
 #include "FeeGridRows.h"
 
@@ -13,11 +14,17 @@ class FeeGridModel : public QAbstractTableModel {
   public:
     explicit FeeGridModel(const FeeLineTable& table, QObject* parent = nullptr);
 
+    // Takes the edited text of a grid column in a table row into the table; false refuses it.
+    using Acceptance = std::function<bool(int row, int gridColumn, const QString& text)>;
+    void SetAcceptance(Acceptance acceptance) { acceptance_ = std::move(acceptance); }
+
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // An edited cell goes to the acceptance, which changes the table and re-reads the grid.
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
     void ReRead();
     void Repaint();
@@ -27,4 +34,5 @@ class FeeGridModel : public QAbstractTableModel {
 
     const FeeLineTable& table_;
     QList<FetchedRow> rows_;
+    Acceptance acceptance_;
 };

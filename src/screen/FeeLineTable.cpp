@@ -6,6 +6,9 @@ void FeeLineTable::WriteLineNumbers() {
 }
 
 void FeeLineTable::Clear() {
-    for (int row = 1; row <= MaxFeeLines; ++row)
-        for (int column = FeeKind; column <= FeeGridColumns; ++column) Cell(row, column).clear();
+    for (int row = 1; row <= MaxFeeLines; ++row) ClearLine(row);
+}
+
+void FeeLineTable::ClearLine(int row) {
+    for (int column = FeeKind; column <= FeeGridColumns; ++column) Cell(row, column).clear();
 }

@@ -30,6 +30,8 @@ class FeeLineTable {
     void WriteLineNumbers();
     // Empties columns 2 to 8 of every line; the line numbers stay.
     void Clear();
+    // Empties columns 2 to 8 of one line.
+    void ClearLine(int row);
 
   private:
     std::array<std::array<QString, FeeGridColumns + 1>, MaxFeeLines + 1> cells_;

@@ -7,11 +7,16 @@ LimitedTextEdit::LimitedTextEdit(int maxLength, QWidget* parent)
     connect(this, &QPlainTextEdit::textChanged, this, &LimitedTextEdit::Enforce);
 }
 
-// Runs before anyone else hears of the change: an over-long text is put back to the last
-// accepted one, the cursor where the refused input began.
+void LimitedTextEdit::ShowText(const QString& text) {
+    accepted_ = text;
+    setPlainText(text);
+}
+
+// Runs before anyone else hears of the change: a text grown beyond the limit is put back to
+// the last accepted one, the cursor where the refused input began.
 void LimitedTextEdit::Enforce() {
     const QString text = toPlainText();
-    if (text.size() <= maxLength_) {
+    if (text.size() <= maxLength_ || text.size() <= accepted_.size()) {
         accepted_ = text;
         return;
     }

@@ -7,6 +7,7 @@
 
 #include "CommandWindow.h"
 #include "FeeLines.h"
+#include "LineCommands.h"
 #include "SavePrompt.h"
 #include "ScreenContext.h"
 #include "ScreenState.h"
@@ -20,10 +21,17 @@ QString HelpDocumentName() {
 
 void ScreenCommands::ToolbarCommands(const QString& key) {
     window_.CommitGridEdit();
-    if (key == u"Home")
+    if (key == u"Home") {
         ExitScreen();
-    else if (key == u"Print")
+    } else if (key == u"AddLine") {
+        context_.state.Changed = 1;  // also when the line command changes nothing
+        lines_.AddLine(window_.CurrentFeeRow());
+    } else if (key == u"DeleteLine") {
+        context_.state.Changed = 1;
+        lines_.DeleteLine(window_.CurrentFeeRow());
+    } else if (key == u"Print") {
         PrintCommand();
+    }
 }
 
 void ScreenCommands::Toolbar2Commands(const QString& key) {

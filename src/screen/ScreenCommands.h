@@ -4,6 +4,7 @@
 
 class CommandWindow;
 class FeeLines;
+class LineCommands;
 class SavePrompt;
 struct RunContext;
 struct ScreenContext;
@@ -15,9 +16,9 @@ QString HelpDocumentName();
 // window, the hand-over to the printing and payment programs, the help document.
 class ScreenCommands {
   public:
-    ScreenCommands(RunContext& run, ScreenContext& context, FeeLines& feeLines,
+    ScreenCommands(RunContext& run, ScreenContext& context, FeeLines& feeLines, LineCommands& lines,
                    CommandWindow& window)
-        : run_(run), context_(context), feeLines_(feeLines), window_(window) {}
+        : run_(run), context_(context), feeLines_(feeLines), lines_(lines), window_(window) {}
 
     void SetSavePrompt(SavePrompt* prompt) { savePrompt_ = prompt; }
 
@@ -41,6 +42,7 @@ class ScreenCommands {
     RunContext& run_;
     ScreenContext& context_;
     FeeLines& feeLines_;
+    LineCommands& lines_;
     CommandWindow& window_;
     SavePrompt* savePrompt_ = nullptr;
 };

@@ -15,8 +15,10 @@
 #include <QToolBar>
 
 #include "FeeGridColumns.h"
+#include "FeeGridView.h"
 #include "FormLook.h"
-#include "LimitedTextEdit.h"
+#include "PickerView.h"
+#include "RemarkBox.h"
 #include "RosterModel.h"
 #include "ToolbarIcons.h"
 #include "VbColor.h"
@@ -65,12 +67,11 @@ QGroupBox* Frame(QWidget* parent, const char* name, const QString& caption, int 
     return frame;
 }
 
-// A locked box: read-only, grey.
-QLineEdit* LockedBox(QWidget* parent, const char* name, int left, int top, int width, int height,
-                     int maxLength) {
+// A locked box: read-only, grey. Only the program writes it, so it has no character limit:
+// a limit would cut what the program shows.
+QLineEdit* LockedBox(QWidget* parent, const char* name, int left, int top, int width, int height) {
     auto* box = Place(new QLineEdit(parent), name, left, top, width, height);
     box->setReadOnly(true);
-    box->setMaxLength(maxLength);
     box->setStyleSheet(
         QStringLiteral("QLineEdit { background: %1; padding: 0px; border: 1px solid #808080; }")
             .arg(Colour(ScreenColor::Locked)));
@@ -200,12 +201,12 @@ ScreenWidgets BuildScreenWidgets(QMainWindow& window) {
     auto* student = Frame(form, "fraSTUDENT", QStringLiteral("班級學生"), 3210, 765, 8640, 645,
                           {QColor(), Qt::blue});
     Label(student, "Label1_15", QStringLiteral("學生："), 60, 270, 810, 270);
-    w.txtSTUD_NO = LockedBox(student, "txtSTUD_NO", 900, 240, 1170, 300, 20);
-    w.txtNAME_CHI = LockedBox(student, "txtNAME_CHI", 2250, 240, 1560, 300, 20);
+    w.txtSTUD_NO = LockedBox(student, "txtSTUD_NO", 900, 240, 1170, 300);
+    w.txtNAME_CHI = LockedBox(student, "txtNAME_CHI", 2250, 240, 1560, 300);
     w.txtSTUD_NO->setAlignment(Qt::AlignCenter);
     w.txtNAME_CHI->setAlignment(Qt::AlignCenter);
     Label(student, "Label1_2", QStringLiteral("就讀日："), 3870, 255, 990, 300);
-    w.txtSTART_DATE = LockedBox(student, "txtSTART_DATE", 4860, 225, 930, 285, 32767);
+    w.txtSTART_DATE = LockedBox(student, "txtSTART_DATE", 4860, 225, 930, 285);
     // Dates of three-digit years (100/06/01) are one character wider than the box was made
     // for; a slightly smaller face keeps them whole.
     w.txtSTART_DATE->setStyleSheet(w.txtSTART_DATE->styleSheet() +
@@ -216,13 +217,13 @@ ScreenWidgets BuildScreenWidgets(QMainWindow& window) {
               QStringLiteral("應收資料(注意:你的通知單只能列印10或12筆，如超過則無法印出)"), 3210,
               1455, 8640, 6510, {ScreenColor::Locked, Qt::red});
     w.trg_TF40111_grid =
-        Place(new QTableView(receivable), "trg_TF40111_grid", 135, 300, 8415, 3690);
+        Place(new FeeGridView(receivable), "trg_TF40111_grid", 135, 300, 8415, 3690);
     w.Label6 = Label(receivable, "Label6", QStringLiteral("備註說明"), 135, 4110, 375, 1065);
     w.Label6->setFrameShape(QFrame::Box);
     w.Label6->setAlignment(Qt::AlignCenter);
     w.Label6->setStyleSheet(QStringLiteral("background: %1; color: %2;")
                                 .arg(Colour(VbColor(0x00FFC0FF)), Colour(VbColor(0x00C00000))));
-    w.txtREMK = Place(new LimitedTextEdit(50, receivable), "txtREMK", 495, 4110, 5760, 1065);
+    w.txtREMK = Place(new RemarkBox(receivable), "txtREMK", 495, 4110, 5760, 1065);
     w.txtREMK->setStyleSheet(QStringLiteral("background: white;"));
     w.cmdTF40120 = Place(new QPushButton(QStringLiteral("☆至學生繳費登錄"), receivable),
                          "cmdTF40120", 6435, 4440, 2025, 510);
@@ -245,6 +246,9 @@ ScreenWidgets BuildScreenWidgets(QMainWindow& window) {
                              VbColor(0x00008000), true);
     w.txtGRAND_TOT = Total(collection, "Label11_4", "合計未收：", "txtGRAND_TOT", 2, 750,
                            VbColor(0x00800000), true);
+
+    w.trg_TF40119_grid = Place(new PickerView(form), "trg_TF40119_grid", 0, 0, 1800, 2610);
+    w.trg_TF40119_grid->hide();
 
     auto* status = new QStatusBar(&window);
     status->setObjectName(QStringLiteral("stbStatus"));
@@ -269,8 +273,6 @@ void SetupFeeGridView(QTableView& grid) {
     grid.verticalHeader()->setDefaultSectionSize(grid.fontMetrics().height() + 6);
     grid.setSelectionMode(QAbstractItemView::SingleSelection);
     grid.setSelectionBehavior(QAbstractItemView::SelectItems);
-    grid.setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid.setTabKeyNavigation(true);
     QHeaderView* header = grid.horizontalHeader();
     header->setMinimumHeight(grid.fontMetrics().lineSpacing() * FeeGridHeadingLines + 6);
     header->setHighlightSections(false);

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "FeeGridView.h"
+#include "PickerView.h"
+#include "RemarkBox.h"
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -8,7 +12,6 @@ class QPushButton;
 class QRadioButton;
 class QTableView;
 class QToolBar;
-class LimitedTextEdit;
 
 // The controls of the fee window, each named as the screen knows it and placed at its design
 // position (twips / 15 = pixels at 96 dpi).
@@ -23,9 +26,9 @@ struct ScreenWidgets {
     QLineEdit* txtSTUD_NO;
     QLineEdit* txtNAME_CHI;
     QLineEdit* txtSTART_DATE;
-    QTableView* trg_TF40111_grid;
+    FeeGridView* trg_TF40111_grid;
     QLabel* Label6;
-    LimitedTextEdit* txtREMK;
+    RemarkBox* txtREMK;
     QPushButton* cmdTF40120;
     QLineEdit* txtTOT1_AMT;
     QLineEdit* txtTOT2_AMT;
@@ -33,7 +36,8 @@ struct ScreenWidgets {
     QLineEdit* txtTOT12_AMT;
     QLineEdit* txtPAY_AMT_TOT;
     QLineEdit* txtGRAND_TOT;
-    QLabel* StatusText;  // first panel of stbStatus
+    PickerView* trg_TF40119_grid;  // the code picker, hidden until a code is chosen
+    QLabel* StatusText;            // first panel of stbStatus
     QLabel* CapsPanel;
     QLabel* NumPanel;
 };

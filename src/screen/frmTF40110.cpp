@@ -1,6 +1,7 @@
 #include "frmTF40110.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -15,9 +16,13 @@
 #include <QTableView>
 #include <QToolBar>
 
+#include "FeeGridColumns.h"
+#include "FeeGridDelegate.h"
+#include "FeeGridView.h"
 #include "HandlerRun.h"
 #include "KeyLockPanels.h"
-#include "LimitedTextEdit.h"
+#include "PickerView.h"
+#include "RemarkBox.h"
 #include "VbColor.h"
 #include "startup/RunContext.h"
 
@@ -51,7 +56,10 @@ frmTF40110::frmTF40110(RunContext& run, Dialogs& dialogs, Clock today, QWidget* 
       feeLines_(context_, table_, feeGrid_),
       classRoster_(context_, roster_, feeLines_),
       selection_(context_, classRoster_, feeLines_),
-      commands_(run, context_, feeLines_, *this),
+      cellAcceptance_(context_, table_, feeLines_),
+      lineCommands_(context_, table_, feeLines_, feeGrid_),
+      picker_(context_, table_, feeLines_, pickerModel_),
+      commands_(run, context_, feeLines_, lineCommands_, *this),
       resizer_(*this, w_.Toolbar1, w_.Toolbar2),
       keyLocks_(new KeyLockPanels(*w_.CapsPanel, *w_.NumPanel, this)) {
     setObjectName(QStringLiteral("frmTF40110"));
@@ -61,6 +69,7 @@ frmTF40110::frmTF40110(RunContext& run, Dialogs& dialogs, Clock today, QWidget* 
     SetupRosterView(*w_.grdTF40111);
     Connect();
     ConnectCommands();
+    ConnectEditing();
 }
 
 frmTF40110::~frmTF40110() = default;
@@ -171,7 +180,7 @@ void frmTF40110::ShowState() {
     ShowText(w_.txtSTUD_NO, state_.txtSTUD_NO);
     ShowText(w_.txtNAME_CHI, state_.txtNAME_CHI);
     ShowText(w_.txtSTART_DATE, state_.txtSTART_DATE);
-    if (w_.txtREMK->toPlainText() != state_.txtREMK) w_.txtREMK->setPlainText(state_.txtREMK);
+    if (w_.txtREMK->toPlainText() != state_.txtREMK) w_.txtREMK->ShowText(state_.txtREMK);
     ShowText(w_.txtTOT1_AMT, state_.txtTOT1_AMT);
     ShowText(w_.txtTOT2_AMT, state_.txtTOT2_AMT);
     ShowText(w_.txtTOT3_AMT, state_.txtTOT3_AMT);
@@ -196,7 +205,9 @@ void frmTF40110::closeEvent(QCloseEvent* event) {
     if (!ends) event->ignore();
 }
 
-void frmTF40110::CommitGridEdit() {}
+void frmTF40110::CommitGridEdit() {
+    w_.trg_TF40111_grid->CommitEdit();
+}
 
 void frmTF40110::HideWindow() {
     hide();
@@ -259,4 +270,66 @@ bool frmTF40110::MonthBoxEvent(QEvent* event) {
 void frmTF40110::MoveFocus(bool next) {
     QMetaObject::invokeMethod(
         this, [this, next] { focusNextPrevChild(next); }, Qt::QueuedConnection);
+}
+
+void frmTF40110::ConnectEditing() {
+    FeeGridView* grid = w_.trg_TF40111_grid;
+    feeGrid_.SetAcceptance([this](int row, int gridColumn, const QString& text) {
+        return AcceptCell(row, gridColumn, text);
+    });
+    const auto clearStatus = [this] { status_.ReportStatus(QString()); };
+    connect(grid, &FeeGridView::personActed, this, clearStatus);
+    connect(w_.txtREMK, &RemarkBox::keyPressed, this, clearStatus);
+    connect(grid, &FeeGridView::cellButtonPressed, this, &frmTF40110::OpenPicker);
+    PickerView* picker = w_.trg_TF40119_grid;
+    picker->setModel(&pickerModel_);
+    connect(picker, &PickerView::chosen, this, &frmTF40110::TakePickerChoice);
+    connect(picker, &PickerView::dismissed, grid, qOverload<>(&QWidget::setFocus));
+}
+
+// An edit can reach the grid while a handler runs (a toolbar command commits it first); it
+// is then part of that handler, its errors shown as every handler's are.
+bool frmTF40110::AcceptCell(int row, int gridColumn, const QString& text) {
+    bool accepted = true;
+    const auto accept = [&] { accepted = cellAcceptance_.Accept(row, gridColumn, text); };
+    if (running_)
+        RunHandler(dialogs_, status_, accept);
+    else
+        Handle(accept);
+    return accepted;
+}
+
+int frmTF40110::CurrentFeeRow() const {
+    return qMax(0, w_.trg_TF40111_grid->currentIndex().row()) + 1;
+}
+
+// The prefix the cell shows goes into the table and lists the fee kinds; the pending edit of
+// the cell ends there.
+void frmTF40110::OpenPicker() {
+    FeeGridView* grid = w_.trg_TF40111_grid;
+    const QModelIndex cell = grid->currentIndex();
+    if (cell.column() != FeeGridDelegate::ButtonColumn) return;
+    const QString prefix = grid->CurrentCellText();
+    grid->DiscardEdit();
+    bool loaded = false;
+    Handle([&] {
+        picker_.Open(cell.row() + 1, cell.column(), prefix);
+        feeGrid_.ReRead();
+        loaded = true;
+    });
+    if (loaded) w_.trg_TF40119_grid->OpenUnder(*grid, cell.column(), FeeGridLayout().at(0).width);
+}
+
+// The list hides as the focus returns to the grid; a Tab then moves on from the cell.
+void frmTF40110::TakePickerChoice(int pickerRow) {
+    FeeGridView* grid = w_.trg_TF40111_grid;
+    grid->setFocus();
+    Handle([this, pickerRow] { picker_.Choose(pickerRow, CurrentFeeRow()); });
+    QMetaObject::invokeMethod(
+        grid,
+        [grid] {
+            QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+            QApplication::sendEvent(grid, &tab);
+        },
+        Qt::QueuedConnection);
 }

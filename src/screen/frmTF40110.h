@@ -5,12 +5,16 @@
 #include <functional>
 #include <memory>
 
+#include "CellAcceptance.h"
 #include "ClassRoster.h"
 #include "CommandWindow.h"
 #include "FeeGridModel.h"
 #include "FeeLineTable.h"
 #include "FeeLines.h"
+#include "LineCommands.h"
 #include "PeriodSelection.h"
+#include "PickerList.h"
+#include "PickerModel.h"
 #include "RosterModel.h"
 #include "ScreenCommands.h"
 #include "ScreenContext.h"
@@ -60,6 +64,7 @@ class frmTF40110 : public QMainWindow, private StatusPanel, private CommandWindo
   private:
     void ShowNow(const QString& text) override;
     void CommitGridEdit() override;
+    int CurrentFeeRow() const override;
     void HideWindow() override;
     void ShowWindow() override;
     void EndProgram() override;
@@ -70,6 +75,12 @@ class frmTF40110 : public QMainWindow, private StatusPanel, private CommandWindo
     void Connect();
     bool MonthBoxEvent(QEvent* event);
     void MoveFocus(bool next);
+
+    // Fee line editing and the code picker.
+    void ConnectEditing();
+    bool AcceptCell(int row, int gridColumn, const QString& text);
+    void OpenPicker();
+    void TakePickerChoice(int pickerRow);
 
     Dialogs& dialogs_;
     Clock today_;
@@ -83,6 +94,10 @@ class frmTF40110 : public QMainWindow, private StatusPanel, private CommandWindo
     FeeLines feeLines_;
     ClassRoster classRoster_;
     PeriodSelection selection_;
+    CellAcceptance cellAcceptance_;
+    LineCommands lineCommands_;
+    PickerModel pickerModel_;
+    PickerList picker_;
     ScreenCommands commands_;
     FormResizer resizer_;
     KeyLockPanels* keyLocks_;

@@ -90,26 +90,29 @@ bool ConnectDatabase(RunContext& context, const QString& programDir, Dialogs& di
     return false;
 }
 
-bool CheckProgramRight(RunContext& context, const QString& programId, Dialogs& dialogs) {
+// Answers StartedUp when the user holds the right; otherwise the connection is closed and
+// the answer is the exit status: NoRight, or NotConnected when the right query failed.
+int CheckProgramRight(RunContext& context, const QString& programId, Dialogs& dialogs) {
     const QString statement = QStringLiteral("Select COUNT(*)") + QStringLiteral(" FROM PMC01 A") +
                               QStringLiteral(" ,PMT03 B") + QStringLiteral(" ,PMT01 C") +
                               QStringLiteral(" WHERE A.USER_ID=") + SqlLiteral(context.UserId) +
                               QStringLiteral(" AND A.USER_ID=B.USER_ID") +
                               QStringLiteral(" AND B.GROUP_ID=C.GROUP_ID AND PROG_ID='") +
                               QuoteDoubled(programId) + QStringLiteral("'");
+    int status = NoRight;
     try {
-        if (TextValue(QueryScalar(context.Db(), statement)) > 0) return true;
+        if (TextValue(QueryScalar(context.Db(), statement)) > 0) return StartedUp;
+        dialogs.Show(QStringLiteral("您沒有使用本程式的權限！"), QStringLiteral("檢查"),
+                     MsgIcon::Error);
     } catch (const DbError&) {
         ReportNotConnected(dialogs);
-        return false;
+        status = NotConnected;
     }
-    dialogs.Show(QStringLiteral("您沒有使用本程式的權限！"), QStringLiteral("檢查"),
-                 MsgIcon::Error);
     if (context.ConnectionMode == Gateway::DirectMode && context.Connection) {
         context.Connection->Close();
         context.Connection.reset();
     }
-    return false;
+    return status;
 }
 
 int RunStartUp(RunContext& context, const QString& programId, const QString& argumentText,
@@ -117,6 +120,5 @@ int RunStartUp(RunContext& context, const QString& programId, const QString& arg
     ParseCommandLine(context, argumentText);
     if (context.UserId.isEmpty()) return NoUser;
     if (!ConnectDatabase(context, programDir, dialogs)) return NotConnected;
-    if (!CheckProgramRight(context, programId, dialogs)) return NoRight;
-    return StartedUp;
+    return CheckProgramRight(context, programId, dialogs);
 }

@@ -12,7 +12,7 @@ QString ArgumentText(const QStringList& arguments);
 
 void ParseCommandLine(RunContext& context, const QString& argumentText);
 bool ConnectDatabase(RunContext& context, const QString& programDir, Dialogs& dialogs);
-bool CheckProgramRight(RunContext& context, const QString& programId, Dialogs& dialogs);
+int CheckProgramRight(RunContext& context, const QString& programId, Dialogs& dialogs);
 
 // The whole sequence for the program programId ("TF40110", "TF40120", "TF40140"). Answers 0
 // when the window may load, otherwise the exit status.

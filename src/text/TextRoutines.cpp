@@ -1,5 +1,6 @@
 #include "TextRoutines.h"
 
+#include <QRegularExpression>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -94,6 +95,12 @@ double TextValue(const QString& text) {
     double value = 0;
     std::from_chars(number.data(), number.data() + number.size(), value);
     return !s.empty() && s[0] == '-' ? -value : value;
+}
+
+bool IsNumericText(const QString& text) {
+    static const QRegularExpression number(
+        QStringLiteral(R"(^ *[+-]?([0-9][0-9,]*(\.[0-9]*)?|\.[0-9]+)([EeDd][+-]?[0-9]+)? *$)"));
+    return number.match(text).hasMatch();
 }
 
 double AmountValue(QString& value) {

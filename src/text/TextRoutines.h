@@ -15,6 +15,10 @@ QString NzText(const QVariant& value);
 // The leading number of a text: blanks anywhere skipped, "." decimal point, E/D exponent.
 double TextValue(const QString& text);
 
+// Whether the whole text is one number: a sign, digits with thousands separators, a decimal
+// part and an exponent are allowed; blanks around it are not part of the test.
+bool IsNumericText(const QString& text);
+
 // TextValue after dropping thousands separators; the caller's text is left trimmed.
 double AmountValue(QString& value);
 double AmountValue(const QString& value);

@@ -97,10 +97,11 @@ void ScreenDatabase::Enrol(const QString& classKey, const QString& student, cons
                        .arg(Q(classKey), Q(student), Q(start), Q(status), Q(updated)));
 }
 
-void ScreenDatabase::FeeKind(const QString& kind, const QString& name, const QString& branch) {
+void ScreenDatabase::FeeKind(const QString& kind, const QString& name, const QString& branch,
+                             const QString& way, const QString& amount) {
     database_.Exec(QStringLiteral("INSERT INTO TFC05 (BRANCH,FEE_KIND,FEE_KIND_DESC,FEE_WAY,"
-                                  "FEE_AMT) VALUES (%1,%2,%3,'1','100')")
-                       .arg(Q(branch), Q(kind), Q(name)));
+                                  "FEE_AMT) VALUES (%1,%2,%3,%4,%5)")
+                       .arg(Q(branch), Q(kind), Q(name), Q(way), Q(amount)));
 }
 
 void ScreenDatabase::Line(const QString& classKey, const QString& month, const QString& student,

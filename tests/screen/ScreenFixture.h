@@ -49,7 +49,8 @@ class ScreenDatabase {
     void Student(const QString& number, const QString& name, const QString& branch = "01");
     void Enrol(const QString& classKey, const QString& student, const QString& start,
                const QString& status = "0", const QString& updated = "");
-    void FeeKind(const QString& kind, const QString& name, const QString& branch = "01");
+    void FeeKind(const QString& kind, const QString& name, const QString& branch = "01",
+                 const QString& way = "1", const QString& amount = "100");
     void Line(const QString& classKey, const QString& month, const QString& student,
               const QString& seq, const QString& kind, const QString& way, const QString& amount,
               const QString& discount, const QString& total, const QString& remark = "",

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "CellAcceptance.h"
 #include "ClassRoster.h"
 #include "FeeGridModel.h"
 #include "FeeLineTable.h"
 #include "FeeLines.h"
+#include "LineCommands.h"
 #include "PeriodSelection.h"
+#include "PickerList.h"
+#include "PickerModel.h"
 #include "RosterModel.h"
 #include "SavePrompt.h"
 #include "ScreenContext.h"
@@ -32,7 +36,10 @@ struct ScreenLogic {
         : context{db, QStringLiteral("01"), person, status, state},
           feeLines(context, table, grid),
           roster(context, rosterModel, feeLines),
-          selection(context, roster, feeLines) {
+          selection(context, roster, feeLines),
+          acceptance(context, table, feeLines),
+          lines(context, table, feeLines, grid),
+          picker(context, table, feeLines, pickerModel) {
         table.WriteLineNumbers();
         selection.SetSavePrompt(&prompt);
     }
@@ -59,4 +66,8 @@ struct ScreenLogic {
     FeeLines feeLines;
     ClassRoster roster;
     PeriodSelection selection;
+    CellAcceptance acceptance;
+    LineCommands lines;
+    PickerModel pickerModel;
+    PickerList picker;
 };

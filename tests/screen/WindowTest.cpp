@@ -7,7 +7,8 @@
 #include <QTableView>
 #include <QTest>
 
-#include "LimitedTextEdit.h"
+#include "FeeGridView.h"
+#include "RemarkBox.h"
 #include "ScreenFixture.h"
 #include "frmTF40110.h"
 #include "startup/RunContext.h"

@@ -168,6 +168,16 @@ TEST_P(StartUpTest, RightIsThatOfTheProgramStarted) {
               NoRight);
 }
 
+TEST_P(StartUpTest, AFailingRightQueryIsAFailedConnection) {
+    database.Exec("DROP TABLE PMT01");
+    EXPECT_EQ(Start(QStringLiteral("u01 x 01 y")), NotConnected);
+    ASSERT_EQ(person.Texts(), QStringList{"連線失敗！"});
+    EXPECT_EQ(person.Messages()[0].title, QStringLiteral("檢查"));
+    if (context.ConnectionMode == Gateway::DirectMode) {
+        EXPECT_FALSE(context.Connection);
+    }
+}
+
 TEST_P(StartUpTest, NoUserEndsSilently) {
     EXPECT_EQ(Start(QString()), NoUser);
     EXPECT_EQ(Start(QStringLiteral(" x 01 y")), NoUser);

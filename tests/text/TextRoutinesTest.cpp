@@ -100,6 +100,14 @@ TEST(AmountValueTest, DropsSeparatorsAndTrimsTheCallersText) {
     EXPECT_DOUBLE_EQ(AmountValue(QString()), 0);
 }
 
+TEST(IsNumericTextTest, AcceptsOnlyAWholeNumber) {
+    for (const char* text :
+         {"500", "-500", "+5", "1,000", "1234.56", "12.", ".5", "1.5E3", "2D-2", " 7 "})
+        EXPECT_TRUE(IsNumericText(QString::fromUtf8(text))) << text;
+    for (const char* text : {"", "abc", "12abc", "-", ".", ",100", "1.2.3", "7E", "１２", "1 2"})
+        EXPECT_FALSE(IsNumericText(QString::fromUtf8(text))) << text;
+}
+
 TEST(NzTextTest, TrimsSpacesOnlyAndWritesNumbersPlainly) {
     EXPECT_EQ(NzText(QVariant()), QString());
     EXPECT_EQ(NzText(QVariant(QStringLiteral("  王小明 "))), QStringLiteral("王小明"));

@@ -1,0 +1,69 @@
+#include "PickerList.h"
+
+#include <cmath>
+
+#include "BusyPointer.h"
+#include "FeeKindLookup.h"
+#include "FeeLineTable.h"
+#include "FeeLines.h"
+#include "PickerModel.h"
+#include "ScreenContext.h"
+#include "ScreenState.h"
+#include "data/Gateway.h"
+#include "data/Queries.h"
+#include "text/TextRoutines.h"
+
+namespace {
+
+// "#,###": as "#,##0", but nothing for an amount that rounds to zero.
+QString UsualAmount(const QString& text) {
+    const double value = TextValue(text);
+    return std::round(value) == 0 ? QString() : FormatAmount(value);
+}
+
+}  // namespace
+
+QString PickerStatement(const QString& branch, const QString& prefix) {
+    QString sql = QStringLiteral("SELECT FEE_KIND,FEE_KIND_DESC FROM TFC05 WHERE BRANCH='") +
+                  QuoteDoubled(branch) + QStringLiteral("' AND {FN SUBSTRING(FEE_KIND,1,1)}<>'Z'");
+    if (!prefix.isEmpty()) sql += QStringLiteral(" AND FEE_KIND LIKE ") + SqlLiteral(prefix + u'%');
+    return sql + QStringLiteral(" ORDER BY FEE_KIND");
+}
+
+void PickerList::Open(int row, int gridColumn, const QString& cellText) {
+    BusyPointer busy;
+    table_.Cell(row, gridColumn + 1) = cellText;
+    LoadPickerList(PickerStatement(context_.branch, cellText));
+    context_.state.PickerColumn = static_cast<short>(gridColumn);
+}
+
+void PickerList::LoadPickerList(const QString& statement) {
+    QList<PickerEntry> entries;
+    QString sql = statement;
+    context_.db.OpenResultSet(sql);
+    const auto result = context_.db.ResultSet();
+    for (; !result->Eof(); result->MoveNext())
+        entries.append({NzText(result->Field(0)), NzText(result->Field(1))});
+    context_.db.ReleaseDataObjects();
+    entries.append(PickerEntry{});
+    model_.SetColour(context_.state.PickerColor);
+    model_.SetEntries(entries);
+}
+
+int PickerList::PickerRowCount() const {
+    return model_.rowCount();
+}
+
+void PickerList::Choose(int pickerRow, int row) {
+    const PickerEntry chosen = model_.Entries().value(pickerRow);
+    const int column = context_.state.PickerColumn + 1;
+    table_.Cell(row, column) = chosen.code;
+    table_.Cell(row, column + 1) = chosen.name;
+    if (column == FeeLineTable::FeeKind) {
+        QString found = LookupFeeKind(context_, QStringLiteral("FEE_WAY;FEE_AMT"), chosen.code);
+        table_.Cell(row, FeeLineTable::FeeWay) = NextToken(found, QStringLiteral(";"));
+        table_.Cell(row, FeeLineTable::Amount) = UsualAmount(NextToken(found, QStringLiteral(";")));
+    }
+    context_.state.Changed = 1;
+    feeLines_.ComputeTotals();
+}

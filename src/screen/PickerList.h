@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+struct ScreenContext;
+class FeeLineTable;
+class FeeLines;
+class PickerModel;
+
+// The list statement: the branch's fee kinds whose code begins with prefix (all of them for
+// an empty prefix), never the codes the system gives (beginning with Z), by code.
+QString PickerStatement(const QString& branch, const QString& prefix);
+
+// The code picker of the fee kind cell: the fee kinds listed for what the cell holds, and the
+// choice of one written into the current fee line.
+class PickerList {
+  public:
+    PickerList(ScreenContext& context, FeeLineTable& table, FeeLines& feeLines, PickerModel& model)
+        : context_(context), table_(table), feeLines_(feeLines), model_(model) {}
+
+    // The button of a grid column's cell in a table row was pressed; the cell showed text.
+    void Open(int row, int gridColumn, const QString& cellText);
+    void LoadPickerList(const QString& statement);
+    // Takes list row (0-based) into the table row; the discount and line remark stay.
+    void Choose(int pickerRow, int row);
+
+    // The fee kinds found and the empty row.
+    int PickerRowCount() const;
+
+  private:
+    ScreenContext& context_;
+    FeeLineTable& table_;
+    FeeLines& feeLines_;
+    PickerModel& model_;
+};
