@@ -54,14 +54,12 @@ class RemoteGateway final : public Gateway {
 
     void CreateDataObjects() override {
         ReleaseDataObjects();
-        dataSpace_ = std::make_unique<DataSpace>();
-        remoteObject_ = dataSpace_->CreateObject(RemoteWire::ProgramId, address_);
+        remoteObject_ = dataSpace_.CreateObject(RemoteWire::ProgramId, address_);
     }
 
     void ReleaseDataObjects() override {
         Gateway::ReleaseDataObjects();
         remoteObject_.reset();
-        dataSpace_.reset();
     }
 
   private:
@@ -89,7 +87,7 @@ class RemoteGateway final : public Gateway {
     QString address_;
     StatementKey key_;
     Dialogs& dialogs_;
-    std::unique_ptr<DataSpace> dataSpace_;
+    DataSpace dataSpace_;  // one for the whole run, so that its connection stays open
     std::unique_ptr<RemoteObject> remoteObject_;
 };
 

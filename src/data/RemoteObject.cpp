@@ -21,24 +21,11 @@ bool IsTimeout(httplib::Error error) {
 
 }  // namespace
 
-RemoteObject::RemoteObject(const QString& programId, const QString& serverAddress)
-    : serverAddress_(WithoutCredentials(serverAddress)) {
-    const QUrl url(serverAddress.trimmed());
-    const bool tls = url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
-    if (!url.isValid() || url.host().isEmpty() ||
-        (!tls && url.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) != 0))
-        return;  // no client: every call reports the unusable address
-    const QString host =
-        url.host().contains(QLatin1Char(':')) ? QStringLiteral("[%1]").arg(url.host()) : url.host();
-    const int port = url.port(tls ? 443 : 80);
-    client_ = std::make_unique<httplib::Client>(
-        QStringLiteral("%1://%2:%3").arg(tls ? "https" : "http", host).arg(port).toStdString());
-    client_->set_connection_timeout(ConnectSeconds);
-    client_->set_read_timeout(ReadSeconds);
-    QString path = url.path(QUrl::FullyEncoded);
-    while (path.endsWith(QLatin1Char('/'))) path.chop(1);
-    path_ = (path + QLatin1Char('/') + programId).toStdString();
-}
+RemoteObject::RemoteObject(const QString& serverAddress,
+                           std::shared_ptr<RemoteConnection> connection, std::string path)
+    : serverAddress_(WithoutCredentials(serverAddress)),
+      path_(std::move(path)),
+      connection_(std::move(connection)) {}
 
 RemoteObject::~RemoteObject() = default;
 
@@ -68,14 +55,15 @@ QByteArray RemoteObject::Call(const QString& operation, const QStringList& argum
 }
 
 std::pair<int, QByteArray> RemoteObject::Post(const QString& operation, const QByteArray& body) {
-    if (!client_ || !client_->is_valid())
+    if (!connection_ || !connection_->client->is_valid())
         throw DbError(
             RemoteWire::TransportErrorNumber,
             QStringLiteral("%1 is not an address of a remote service").arg(serverAddress_));
     const httplib::Result result =
-        client_->Post((path_ + '/' + operation.toStdString()).c_str(), body.constData(),
-                      static_cast<size_t>(body.size()), RemoteWire::ContentType);
+        connection_->client->Post((path_ + '/' + operation.toStdString()).c_str(), body.constData(),
+                                  static_cast<size_t>(body.size()), RemoteWire::ContentType);
     if (!result) {
+        connection_->broken = true;
         const QString why = QString::fromStdString(httplib::to_string(result.error()));
         throw DbError(
             IsTimeout(result.error()) ? DbError::TimeoutNumber : RemoteWire::TransportErrorNumber,
@@ -85,7 +73,34 @@ std::pair<int, QByteArray> RemoteObject::Post(const QString& operation, const QB
     return {result->status, QByteArray::fromStdString(result->body)};
 }
 
+DataSpace::DataSpace() = default;
+DataSpace::~DataSpace() = default;
+
 std::unique_ptr<RemoteObject> DataSpace::CreateObject(const QString& programId,
-                                                      const QString& serverAddress) const {
-    return std::make_unique<RemoteObject>(programId, serverAddress);
+                                                      const QString& serverAddress) {
+    const QUrl url(serverAddress.trimmed());
+    const bool tls = url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
+    if (!url.isValid() || url.host().isEmpty() ||
+        (!tls && url.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) != 0))
+        return std::make_unique<RemoteObject>(serverAddress, nullptr, std::string());
+    const QString host =
+        url.host().contains(QLatin1Char(':')) ? QStringLiteral("[%1]").arg(url.host()) : url.host();
+    const QString base = QStringLiteral("%1://%2:%3")
+                             .arg(tls ? "https" : "http", host)
+                             .arg(url.port(tls ? 443 : 80));
+    std::shared_ptr<RemoteConnection>& connection = connections_[base];
+    if (!connection || connection->broken) {
+        connection = std::make_shared<RemoteConnection>();
+        connection->client = std::make_unique<httplib::Client>(base.toStdString());
+        connection->client->set_connection_timeout(ConnectSeconds);
+        connection->client->set_read_timeout(ReadSeconds);
+        connection->client->set_keep_alive(true);
+        // A request goes out in more than one write: without this each waits for the
+        // acknowledgement of the one before.
+        connection->client->set_tcp_nodelay(true);
+    }
+    QString path = url.path(QUrl::FullyEncoded);
+    while (path.endsWith(QLatin1Char('/'))) path.chop(1);
+    return std::make_unique<RemoteObject>(serverAddress, connection,
+                                          (path + QLatin1Char('/') + programId).toStdString());
 }

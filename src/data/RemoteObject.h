@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QStringList>
 #include <memory>
 #include <string>
@@ -10,11 +11,22 @@ namespace httplib {
 class Client;
 }
 
+// The HTTP connection to one server that the proxies share, kept open from call to call. A call
+// that got no answer marks it broken: the next proxy starts afresh, with a new connection and
+// the trusted certificates read again.
+struct RemoteConnection {
+    std::unique_ptr<httplib::Client> client;
+    bool broken = false;
+};
+
 // The proxy of the remote business object on one server. Each operation is one HTTP call;
 // failures are raised as DbError (a call that timed out with the time-out number).
 class RemoteObject {
   public:
-    RemoteObject(const QString& programId, const QString& serverAddress);
+    // Calls go to `path` over the connection; without one every call reports the address as
+    // unusable.
+    RemoteObject(const QString& serverAddress, std::shared_ptr<RemoteConnection> connection,
+                 std::string path);
     ~RemoteObject();
     RemoteObject(const RemoteObject&) = delete;
     RemoteObject& operator=(const RemoteObject&) = delete;
@@ -34,12 +46,22 @@ class RemoteObject {
 
     QString serverAddress_;
     std::string path_;  // the address's own path followed by the program id
-    std::unique_ptr<httplib::Client> client_;
+    std::shared_ptr<RemoteConnection> connection_;
 };
 
-// The remote-object factory: makes the proxy of a business object on a server.
+// The remote-object factory: makes the proxy of a business object on a server. The proxies it
+// makes for one server share one connection: a new connection per call would cost more than
+// the call itself.
 class DataSpace {
   public:
+    DataSpace();
+    ~DataSpace();
+    DataSpace(const DataSpace&) = delete;
+    DataSpace& operator=(const DataSpace&) = delete;
+
     std::unique_ptr<RemoteObject> CreateObject(const QString& programId,
-                                               const QString& serverAddress) const;
+                                               const QString& serverAddress);
+
+  private:
+    QHash<QString, std::shared_ptr<RemoteConnection>> connections_;  // by scheme, host, port
 };

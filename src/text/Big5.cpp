@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <array>
 #include <cerrno>
 
 namespace {
@@ -97,12 +98,34 @@ QString Decode(const QByteArray& bytes) {
     return result;
 }
 
-short CharCode(QChar c) {
+namespace {
+
+short ConvertedCharCode(QChar c) {
     const QByteArray bytes = Encode(QString(c));
     if (bytes.size() == 1) return static_cast<unsigned char>(bytes.at(0));
     const int code =
         static_cast<unsigned char>(bytes.at(0)) * 256 + static_cast<unsigned char>(bytes.at(1));
     return static_cast<short>(code - 65536);
+}
+
+// Signing and checking take the code of every character of every statement: the codes of all
+// 65,536 UTF-16 units are converted once, on first use, and looked up after that.
+using CodeTable = std::array<short, 0x10000>;
+
+const CodeTable& CharCodes() {
+    static const CodeTable table = [] {
+        CodeTable codes{};
+        for (std::size_t unit = 0; unit < codes.size(); ++unit)
+            codes[unit] = ConvertedCharCode(QChar(static_cast<char16_t>(unit)));
+        return codes;
+    }();
+    return table;
+}
+
+}  // namespace
+
+short CharCode(QChar c) {
+    return CharCodes()[c.unicode()];
 }
 
 }  // namespace Big5
