@@ -43,6 +43,7 @@ BenchDatabase::BenchDatabase(const QString& postgresAdminText, const BenchShape&
                             QStringLiteral("Database=") + dropName_);
     }
     text_ = text;
+    CreateSqliteFile(text_, appDir);
     db_ = std::make_unique<DirectGateway>(text, appDir);
     db_->BeginTransaction();
     CreateDemoSchema(*db_, admin_ != nullptr);

@@ -1,11 +1,15 @@
 #include "DirectGateway.h"
 
 #include <libpq-fe.h>
+
+#include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QUrl>
 #include <algorithm>
 #include <atomic>
 
@@ -35,21 +39,51 @@ bool IsBusy(const QString& driver, const QString& code) {
     return code == u"HYT00" || code == u"HYT01";
 }
 
+// The answer-size refusal: the statement is sound, the caller asked for too much at once.
+constexpr qint32 AnswerTooLargeNumber = -2147217865;
+
+// An absent file would be created as a new, empty database, and the person would meet a failed
+// test query or empty screens instead of the mistyped path: the file must exist, and SQLite
+// opens it read-write without ever creating it ("mode=rw").
+QString ExistingSqliteFile(const QString& path) {
+    if (!QFileInfo(path).isFile())
+        throw DbError(ProviderErrorNumber,
+                      QStringLiteral("the database file %1 does not exist").arg(path));
+    return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=rw");
+}
+
+qint64 ValueCharacters(const QVariant& value) {
+    return value.isNull() ? 0 : value.toString().size();
+}
+
 }  // namespace
+
+void CreateSqliteFile(const QString& connectionText, const QString& appDir) {
+    const DirectConnectionSpec spec = ParseConnectionText(connectionText, appDir);
+    if (spec.driver != u"QSQLITE" || QFileInfo::exists(spec.databaseName)) return;
+    QFile file(spec.databaseName);
+    if (!file.open(QIODevice::WriteOnly))
+        throw DbError(ProviderErrorNumber,
+                      QStringLiteral("the database file %1 cannot be created: %2")
+                          .arg(spec.databaseName, file.errorString()));
+}
 
 DirectGateway::DirectGateway(const QString& connectionText, const QString& appDir,
                              Statements statements)
     : connectionName_(NextConnectionName()), connectionText_(connectionText) {
     const DirectConnectionSpec spec = ParseConnectionText(connectionText, appDir);
     translateEscapes_ = spec.driver != u"QODBC";
+    const bool sqlite = spec.driver == u"QSQLITE";
+    const QString databaseName = sqlite ? ExistingSqliteFile(spec.databaseName) : spec.databaseName;
     QSqlDatabase db = QSqlDatabase::addDatabase(spec.driver, connectionName_);
-    db.setDatabaseName(spec.databaseName);
+    db.setDatabaseName(databaseName);
     if (!spec.host.isEmpty()) db.setHostName(spec.host);
     if (spec.port > 0) db.setPort(spec.port);
     if (!spec.user.isEmpty()) db.setUserName(spec.user);
     if (!spec.password.isEmpty()) db.setPassword(spec.password);
-    if (spec.driver == u"QSQLITE")
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(SqliteBusyMilliseconds));
+    if (sqlite)
+        db.setConnectOptions(
+            QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1;QSQLITE_OPEN_URI").arg(SqliteBusyMilliseconds));
     if (!db.open()) {
         const QSqlError error = db.lastError();
         const QString text = error.text();
@@ -68,6 +102,10 @@ DirectGateway::~DirectGateway() {
 
 QString DirectGateway::DriverName() const {
     return QSqlDatabase::database(connectionName_, false).driverName();
+}
+
+QVariant DirectGateway::DriverHandle() const {
+    return QSqlDatabase::database(connectionName_, false).driver()->handle();
 }
 
 QString DirectGateway::SqlFor(const QString& statement) const {
@@ -136,9 +174,20 @@ void DirectGateway::OpenResultSet(QString& statement) {
     QStringList names;
     for (int i = 0; i < record.count(); ++i) names.append(record.fieldName(i));
     QVector<SharedResultSet::Row> rows;
+    qint64 characters = 0;
     while (query.next()) {
         SharedResultSet::Row row(record.count());
-        for (int i = 0; i < record.count(); ++i) row[i] = query.value(i);
+        for (int i = 0; i < record.count(); ++i) {
+            row[i] = query.value(i);
+            if (answerLimit_ > 0) characters += ValueCharacters(row[i]);
+        }
+        if (answerLimit_ > 0 && characters > answerLimit_) {
+            Finish();
+            throw DbError(AnswerTooLargeNumber,
+                          QStringLiteral("the answer holds more than %1 characters: ask for "
+                                         "fewer rows or columns")
+                              .arg(answerLimit_));
+        }
         rows.append(std::move(row));
     }
     const QSqlError error = query.lastError();

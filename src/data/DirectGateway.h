@@ -7,6 +7,10 @@
 class PreparedStatements;
 class QSqlQuery;
 
+// Creates the empty file a SQLite connection text names, when there is none yet: only for who
+// means to create a database (the demo data, tests). A connection never creates its file.
+void CreateSqliteFile(const QString& connectionText, const QString& appDir);
+
 // Mode 2: a QtSql connection, open for the whole run, chosen by the connection text
 // (native SQLite, native PostgreSQL, or ODBC for anything else).
 class DirectGateway : public Gateway {
@@ -37,6 +41,12 @@ class DirectGateway : public Gateway {
 
     // The Qt driver in use ("QSQLITE", "QPSQL", "QODBC").
     QString DriverName() const;
+    // The engine's own connection (sqlite3*, PGconn*) for what QtSql does not offer.
+    QVariant DriverHandle() const;
+
+    // Queries whose values add up to more than this many characters are refused with a DbError
+    // while they are read, so a huge answer never sits in memory whole; 0: no bound.
+    void SetAnswerLimit(qint64 characters) { answerLimit_ = characters; }
 
   private:
     QString SqlFor(const QString& statement) const;
@@ -55,4 +65,5 @@ class DirectGateway : public Gateway {
     bool postgres_ = false;
     // Prepared statements by text; none on ODBC, whose drivers bind values their own way.
     std::unique_ptr<PreparedStatements> prepared_;
+    qint64 answerLimit_ = 0;
 };

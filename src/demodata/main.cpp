@@ -37,6 +37,7 @@ int main(int argc, char** argv) {
     if (!today.isValid()) return Usage();
 
     try {
+        CreateSqliteFile(args[0], QDir::currentPath() + QDir::separator());
         DirectGateway db(args[0], QDir::currentPath() + QDir::separator());
         db.BeginTransaction();
         CreateDemoSchema(db, db.DriverName() == u"QPSQL");

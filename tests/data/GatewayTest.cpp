@@ -158,6 +158,7 @@ TEST(DirectGatewayTest, OdbcDataSourceNameIsPassedOnceAsDsn) {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("dsn.db"));
     {
+        CreateSqliteFile(QStringLiteral("Provider=SQLite;Data Source=") + file, dir.path());
         DirectGateway create(QStringLiteral("Provider=SQLite;Data Source=") + file, dir.path());
         create.ExecuteStatement(QStringLiteral("create table TCM00 (SYS_ID varchar(10))"));
         create.ExecuteStatement(QStringLiteral("insert into TCM00 values ('x')"));

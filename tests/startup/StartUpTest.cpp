@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "ScriptedDialogs.h"
 #include "TestDatabase.h"
@@ -105,6 +106,14 @@ TEST_F(ConnectDatabaseTest, UnusableConnectionTextIsRefused) {
     // Upper-case HTTP still chose the remote mode; what follows the comma is not part of it.
     EXPECT_EQ(context.ConnectionMode, Gateway::RemoteMode);
     EXPECT_EQ(context.ConnectionText, QStringLiteral("HTTP://127.0.0.1:1/tf"));
+}
+
+TEST_F(ConnectDatabaseTest, MistypedSqlitePathCreatesNoDatabase) {
+    const QString mistyped = QDir(database.AppDir()).filePath(QStringLiteral("tf4011O.db"));
+    WriteConnectFile(database.AppDir(), ("Provider=SQLite;Data Source=" + mistyped).toUtf8());
+    EXPECT_FALSE(Connect(database.AppDir()));
+    ExpectRefused();
+    EXPECT_FALSE(QFileInfo::exists(mistyped));
 }
 
 TEST_F(ConnectDatabaseTest, OverlongFirstLineIsRefusedWithoutReadingItWhole) {

@@ -64,6 +64,7 @@ TestDatabase::TestDatabase(const Backend& backend)
         if (Engine(backend.name) == u"sqlite") {
             const QString file = QDir(dir_->path()).filePath(QStringLiteral("test.db"));
             directText_ = QStringLiteral("Provider=SQLite;Data Source=") + file;
+            CreateSqliteFile(directText_, appDir_);
             connectionText_ =
                 odbc ? QStringLiteral("Driver=SQLite3;Database=") + file : directText_;
             if (odbc && !OdbcDriverInstalled(QStringLiteral("SQLite3")))
