@@ -8,17 +8,25 @@
 
 namespace {
 
-void RunScript(Gateway& db, const QString& resource) {
+QString Script(const QString& resource) {
     QFile file(resource);
     if (!file.open(QIODevice::ReadOnly))
         throw std::runtime_error("missing built-in script " + resource.toStdString());
-    for (const QString& statement : SqlScriptStatements(QString::fromUtf8(file.readAll())))
-        db.ExecuteStatement(statement);
+    return QString::fromUtf8(file.readAll());
+}
+
+void RunScript(Gateway& db, const QString& script) {
+    for (const QString& statement : SqlScriptStatements(script)) db.ExecuteStatement(statement);
 }
 
 }  // namespace
 
 void CreateDemoSchema(Gateway& db, bool postgresql) {
-    if (postgresql) RunScript(db, QStringLiteral(":/db/postgresql-prelude.sql"));
-    RunScript(db, QStringLiteral(":/db/schema.sql"));
+    if (postgresql) RunScript(db, Script(QStringLiteral(":/db/postgresql-prelude.sql")));
+    RunScript(db, Script(QStringLiteral(":/db/schema.sql")));
+}
+
+void CreateServiceRole(Gateway& db, const QString& role) {
+    RunScript(db, Script(QStringLiteral(":/db/postgresql-service-role.sql"))
+                      .replace(QStringLiteral("tf_service"), role));
 }

@@ -3,6 +3,7 @@
 #include <QDebug>
 #include <variant>
 
+#include "WorkerConnection.h"
 #include "data/DbError.h"
 #include "data/Gateway.h"
 #include "data/RemoteWire.h"
@@ -54,7 +55,8 @@ BatchAnswer RunAll(Gateway& db, const QStringList& sql) {
         } catch (const DbError& error) {
             db.RollbackTransaction();
             const int position = static_cast<int>(i) + 1;
-            return {InternalError,
+            const bool refused = dynamic_cast<const StatementRefused*>(&error) != nullptr;
+            return {refused ? Forbidden : InternalError,
                     RemoteWire::EncodeStatementError(
                         error.Number(),
                         QStringLiteral("statement %1: %2").arg(position).arg(error.Description()),

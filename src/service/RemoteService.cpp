@@ -2,12 +2,13 @@
 
 #include <httplib.h>
 
+#include <malloc.h>
+
 #include <QDebug>
 #include <chrono>
 
 #include "BatchOperation.h"
 #include "data/DbError.h"
-#include "data/DirectGateway.h"
 #include "data/RemoteWire.h"
 
 namespace {
@@ -43,25 +44,37 @@ QString StatusDescription(int status) {
     return QStringLiteral("the request was refused (HTTP status %1)").arg(status);
 }
 
-// httplib serves every server on a thread pool of its own, so a connection kept per thread
-// belongs to one service and closes when that service stops.
-Gateway& WorkerDatabase(const ServiceSettings& settings) {
-    thread_local std::unique_ptr<DirectGateway> database;
-    if (!database)
-        database = std::make_unique<DirectGateway>(settings.databaseText, settings.appDir);
-    return *database;
+// Answers beyond this size leave freed memory the allocator would otherwise keep.
+constexpr qsizetype LargeAnswerBytes = 1024 * 1024;
+
+StatementBounds BoundsOf(const ServiceSettings& settings) {
+    return {settings.statementLimit, settings.maxAnswerBytes};
+}
+
+// A refused statement answers with its status; any other error of the database with 500.
+void AnswerError(httplib::Response& response, const DbError& error) {
+    const bool refused = dynamic_cast<const StatementRefused*>(&error) != nullptr;
+    Answer(response, refused ? Forbidden : InternalError,
+           RemoteWire::EncodeError(error.Number(), error.Description()));
 }
 
 }  // namespace
 
 RemoteService::RemoteService(ServiceSettings settings)
-    : settings_(std::move(settings)), key_(LoadStatementKey(settings_.keyFilePath)) {}
+    : settings_(std::move(settings)),
+      key_(LoadStatementKey(settings_.keyFilePath)),
+      connections_(settings_.databaseText, settings_.appDir, BoundsOf(settings_)) {}
 
 RemoteService::~RemoteService() {
     Stop();
 }
 
 QString RemoteService::Start() {
+    try {
+        connections_.Check();
+    } catch (const DbError& error) {
+        return QStringLiteral("the database cannot be used: %1").arg(error.Description());
+    }
     if (settings_.UsesTls())
         server_ = std::make_unique<httplib::SSLServer>(settings_.certificatePath.toLocal8Bit(),
                                                        settings_.privateKeyPath.toLocal8Bit());
@@ -69,6 +82,9 @@ QString RemoteService::Start() {
         server_ = std::make_unique<httplib::Server>();
     if (!server_->is_valid()) return QStringLiteral("the TLS certificate or key cannot be used");
     server_->set_payload_max_length(MaxBodyBytes);
+    server_->new_task_queue = [workers = settings_.workers] {
+        return new httplib::ThreadPool(static_cast<std::size_t>(workers));
+    };
     Route();
 
     const std::string host = settings_.listenHost.toStdString();
@@ -90,6 +106,7 @@ QString RemoteService::Start() {
 }
 
 void RemoteService::Stop() {
+    connections_.InterruptAll();
     if (server_) server_->stop();
     if (listener_.joinable()) listener_.join();
 }
@@ -132,7 +149,7 @@ void RemoteService::Handle(const httplib::Request& request, httplib::Response& r
     if (operation == RemoteWire::BatchOperation) {
         const BatchAnswer answer = RunBatch(
             QByteArray::fromStdString(request.body), key_,
-            [this]() -> Gateway& { return WorkerDatabase(settings_); },
+            [this]() -> Gateway& { return connections_.ForThisThread(); },
             QString::fromStdString(request.remote_addr));
         return Answer(response, answer.status, answer.body);
     }
@@ -170,10 +187,9 @@ std::optional<QString> RemoteService::Admit(const QString& operation, const QStr
     return std::nullopt;
 }
 
-void RemoteService::Run(const QString& operation, const QString& sql,
-                        httplib::Response& response) const {
+void RemoteService::Run(const QString& operation, const QString& sql, httplib::Response& response) {
     try {
-        Gateway& database = WorkerDatabase(settings_);
+        Gateway& database = connections_.ForThisThread();
         if (operation == RemoteWire::ExecuteOperation) {
             Answer(response, Ok, RemoteWire::EncodeFlag(database.ExecuteStatement(sql)));
             return;
@@ -184,10 +200,15 @@ void RemoteService::Run(const QString& operation, const QString& sql,
         const QByteArray body =
             RemoteWire::EncodeResultSet(resultSet->FieldNames(), resultSet->Rows());
         database.ReleaseDataObjects();
+        if (body.size() > LargeAnswerBytes) malloc_trim(0);
+        if (body.size() > settings_.maxAnswerBytes)
+            throw DbError(RemoteWire::TransportErrorNumber,
+                          QStringLiteral("the answer is larger than %1 bytes: ask for fewer rows "
+                                         "or columns")
+                              .arg(settings_.maxAnswerBytes));
         Answer(response, Ok, body);
     } catch (const DbError& error) {
         // Lock and busy time-outs arrive here with the time-out number already.
-        Answer(response, InternalError,
-               RemoteWire::EncodeError(error.Number(), error.Description()));
+        AnswerError(response, error);
     }
 }

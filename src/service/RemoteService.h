@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "ServiceSettings.h"
+#include "WorkerConnections.h"
 #include "data/StatementKey.h"
 
 namespace httplib {
@@ -45,10 +46,11 @@ class RemoteService {
     // The SQL text of an admitted call; empty with the reason logged when it is refused.
     std::optional<QString> Admit(const QString& operation, const QStringList& arguments,
                                  const httplib::Request& request) const;
-    void Run(const QString& operation, const QString& sql, httplib::Response& response) const;
+    void Run(const QString& operation, const QString& sql, httplib::Response& response);
 
     ServiceSettings settings_;
     StatementKey key_;
+    WorkerConnections connections_;
     std::unique_ptr<httplib::Server> server_;
     std::thread listener_;
     std::atomic<bool> listenerEnded_ = false;

@@ -28,7 +28,23 @@ std::variant<ServiceSettings, QString> ParseServiceArguments(const QStringList& 
     const QCommandLineOption privateKey(QStringLiteral("tls-key"),
                                         QStringLiteral("PEM private key of the certificate."),
                                         QStringLiteral("path"));
-    parser.addOptions({listen, port, database, keyFile, certificate, privateKey});
+    const QCommandLineOption statementSeconds(
+        QStringLiteral("statement-seconds"),
+        QStringLiteral("Longest time a statement may run (default %1).")
+            .arg(ServiceSettings::DefaultStatementSeconds),
+        QStringLiteral("seconds"), QString::number(ServiceSettings::DefaultStatementSeconds));
+    const QCommandLineOption maxAnswer(
+        QStringLiteral("max-answer-mb"),
+        QStringLiteral("Largest answer of a query in MiB (default %1).")
+            .arg(ServiceSettings::DefaultMaxAnswerMegabytes),
+        QStringLiteral("MiB"), QString::number(ServiceSettings::DefaultMaxAnswerMegabytes));
+    const QCommandLineOption workers(
+        QStringLiteral("workers"),
+        QStringLiteral("Statements run at once, each on its own connection (default %1).")
+            .arg(ServiceSettings::DefaultWorkers),
+        QStringLiteral("count"), QString::number(ServiceSettings::DefaultWorkers));
+    parser.addOptions({listen, port, database, keyFile, certificate, privateKey, statementSeconds,
+                       maxAnswer, workers});
     if (!parser.parse(arguments)) return parser.errorText() + u'\n' + parser.helpText();
     if (!parser.positionalArguments().isEmpty())
         return QStringLiteral("unexpected argument: %1").arg(parser.positionalArguments().first());
@@ -39,6 +55,16 @@ std::variant<ServiceSettings, QString> ParseServiceArguments(const QStringList& 
     settings.port = parser.value(port).toInt(&numeric);
     if (!numeric || settings.port < 0 || settings.port > 65535)
         return QStringLiteral("--port wants a number from 0 to 65535");
+    const int seconds = parser.value(statementSeconds).toInt(&numeric);
+    settings.statementLimit = std::chrono::seconds(seconds);
+    if (!numeric || seconds < 1)
+        return QStringLiteral("--statement-seconds wants a whole number of seconds from 1");
+    const int megabytes = parser.value(maxAnswer).toInt(&numeric);
+    if (!numeric || megabytes < 1) return QStringLiteral("--max-answer-mb wants a number from 1");
+    settings.maxAnswerBytes = qint64{megabytes} * 1024 * 1024;
+    settings.workers = parser.value(workers).toInt(&numeric);
+    if (!numeric || settings.workers < 1 || settings.workers > 256)
+        return QStringLiteral("--workers wants a number from 1 to 256");
     settings.databaseText = parser.value(database);
     if (settings.databaseText.isEmpty()) return QStringLiteral("--database is required");
     settings.keyFilePath = parser.value(keyFile);

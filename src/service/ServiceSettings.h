@@ -2,11 +2,15 @@
 
 #include <QString>
 #include <QStringList>
+#include <chrono>
 #include <variant>
 
 // How the remote service runs. Without a listen address it stays on loopback.
 struct ServiceSettings {
     static constexpr int DefaultPort = 8720;
+    static constexpr int DefaultStatementSeconds = 30;
+    static constexpr int DefaultMaxAnswerMegabytes = 16;
+    static constexpr int DefaultWorkers = 8;
 
     QString listenHost = QStringLiteral("127.0.0.1");
     int port = DefaultPort;   // 0: any free port
@@ -14,7 +18,11 @@ struct ServiceSettings {
     QString keyFilePath;      // the key file the calls are checked against
     QString certificatePath;  // both set: TLS
     QString privateKeyPath;
-    QString appDir;  // where relative database paths start
+    QString appDir;                             // where relative database paths start
+    std::chrono::milliseconds statementLimit =  // a statement running longer is stopped
+        std::chrono::seconds(DefaultStatementSeconds);
+    int workers = DefaultWorkers;  // statements run at once, each worker on its own connection
+    qint64 maxAnswerBytes = qint64{DefaultMaxAnswerMegabytes} * 1024 * 1024;  // of one answer
 
     bool UsesTls() const { return !certificatePath.isEmpty(); }
 };

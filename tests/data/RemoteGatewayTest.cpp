@@ -192,7 +192,7 @@ TEST_P(OwnServiceOnEngineTest, DatabaseTimeOutShowsTheCongestionMessage) {
         const QString name = ParseConnectionText(database.ConnectionText(), {}).databaseName;
         database.Exec(QStringLiteral("ALTER DATABASE %1 SET lock_timeout = '200ms'").arg(name));
     }
-    OwnService service(database.ConnectionText(), database.AppDir());
+    OwnService service(database.ServiceText(), database.AppDir());
     ASSERT_TRUE(service.Why().isEmpty()) << service.Why().toStdString();
     const auto client = Client(service.Address());
 
@@ -226,7 +226,7 @@ TEST_P(OwnServiceOnEngineTest, OneLineKeyFileCallsWithTheStatementAlone) {
     // The service refuses a second argument it has no line for, so a call only passes
     // when the client sends the signed statement alone.
     WriteFile(KeyPath(), Big5::Encode(QStringLiteral("單行金鑰\r\n")));
-    OwnService service(database.ConnectionText(), database.AppDir());
+    OwnService service(database.ServiceText(), database.AppDir());
     ASSERT_TRUE(service.Why().isEmpty()) << service.Why().toStdString();
     const auto client = Client(service.Address());
     EXPECT_TRUE(client->ExecuteStatement(QStringLiteral("insert into TCM00 values ('TF', 'x')")));
@@ -237,7 +237,7 @@ TEST_P(OwnServiceOnEngineTest, OneLineKeyFileCallsWithTheStatementAlone) {
 
 TEST_P(OwnServiceOnEngineTest, KeyThatDiffersFromTheServicesIsRefused) {
     WriteFile(KeyPath(), "service key\r\nx\r\n");
-    OwnService service(database.ConnectionText(), database.AppDir());
+    OwnService service(database.ServiceText(), database.AppDir());
     ASSERT_TRUE(service.Why().isEmpty()) << service.Why().toStdString();
     WriteFile(KeyPath(), "client key\r\nx\r\n");  // read by the client only
     const auto client = Client(service.Address());
@@ -253,7 +253,7 @@ TEST_P(OwnServiceOnEngineTest, KeyThatDiffersFromTheServicesIsRefused) {
 
 TEST_F(OwnServiceTest, UnreachableServiceFailsQueriesAndStatements) {
     WriteFile(KeyPath(), "k");
-    OwnService service(database.ConnectionText(), database.AppDir());
+    OwnService service(database.ServiceText(), database.AppDir());
     ASSERT_TRUE(service.Why().isEmpty());
     service.Stop();  // its port is now closed
     const auto client = Client(service.Address());
@@ -269,7 +269,7 @@ TEST_F(OwnServiceTest, UnreachableServiceFailsQueriesAndStatements) {
 
 TEST_F(OwnServiceTest, AddressCredentialsAreNeverShown) {
     WriteFile(KeyPath(), "k");
-    OwnService service(database.ConnectionText(), database.AppDir());
+    OwnService service(database.ServiceText(), database.AppDir());
     ASSERT_TRUE(service.Why().isEmpty());
     service.Stop();
     const QString port = service.Address().section(u':', -1);
@@ -309,7 +309,7 @@ TEST_F(OwnServiceTest, HttpsAddressWorksWithATrustedCertificate) {
          "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", privateKey, "-out", certificate});
     ASSERT_EQ(made, 0) << "the openssl program (Debian package openssl) makes the certificate";
     WriteFile(KeyPath(), "k\r\nx");
-    OwnService service(database.ConnectionText(), database.AppDir(), certificate, privateKey);
+    OwnService service(database.ServiceText(), database.AppDir(), certificate, privateKey);
     ASSERT_TRUE(service.Why().isEmpty()) << service.Why().toStdString();
     ASSERT_TRUE(service.Address().startsWith(QStringLiteral("https://")));
     const auto client = Client(service.Address());

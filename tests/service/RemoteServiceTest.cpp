@@ -279,40 +279,69 @@ TEST_F(RemoteServiceTest, ConcurrentCallsEachUseTheirOwnConnection) {
 
 // ---- the program itself ----
 
-TEST(ServiceProgramTest, ServesUntilSigtermAndStopsCleanly) {
+// Starts the service program on a fresh database with a key file; answers its port, 0 when it
+// did not come up (the log then says why).
+class ServiceProgramTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        TF_REQUIRE_DATABASE(database);
+        keyPath = QDir(database.AppDir()).filePath(QStringLiteral("Enc.rpt"));
+        QFile keyFile(keyPath);
+        ASSERT_TRUE(keyFile.open(QIODevice::WriteOnly));
+        keyFile.write("program key\n");
+        keyFile.close();
+        program.setProcessChannelMode(QProcess::MergedChannels);
+        program.start(
+            QStringLiteral(TF_SERVICE_PROGRAM),
+            {"--port", "0", "--database", database.ConnectionText(), "--key-file", keyPath});
+        ASSERT_TRUE(program.waitForStarted());
+        const QRegularExpression serving(QStringLiteral("serving (http://127\\.0\\.0\\.1:(\\d+))"));
+        QRegularExpressionMatch match;
+        while (!(match = serving.match(log)).hasMatch() && program.waitForReadyRead(10000))
+            log += QString::fromUtf8(program.readAll());
+        ASSERT_TRUE(match.hasMatch()) << log.toStdString();
+        port = match.captured(2).toInt();
+    }
+    httplib::Result Query(httplib::Client& client, const QString& sql) const {
+        QString text = sql;
+        SignStatement(LoadStatementKey(keyPath), text);
+        return client.Post("/QMV_v04.clsQMV_v04/Qry_Data",
+                           RemoteWire::EncodeArguments({text}).toStdString(),
+                           RemoteWire::ContentType);
+    }
+
     TestDatabase database{Backend{QStringLiteral("sqlite")}};
-    TF_REQUIRE_DATABASE(database);
-    const QString keyPath = QDir(database.AppDir()).filePath(QStringLiteral("Enc.rpt"));
-    QFile keyFile(keyPath);
-    ASSERT_TRUE(keyFile.open(QIODevice::WriteOnly));
-    keyFile.write("program key\n");
-    keyFile.close();
-
+    QString keyPath;
     QProcess program;
-    program.setProcessChannelMode(QProcess::MergedChannels);
-    program.start(QStringLiteral(TF_SERVICE_PROGRAM),
-                  {"--port", "0", "--database", database.ConnectionText(), "--key-file", keyPath});
-    ASSERT_TRUE(program.waitForStarted());
     QString log;
-    const QRegularExpression serving(QStringLiteral("serving (http://127\\.0\\.0\\.1:(\\d+))"));
-    QRegularExpressionMatch match;
-    while (!(match = serving.match(log)).hasMatch() && program.waitForReadyRead(10000))
-        log += QString::fromUtf8(program.readAll());
-    log += QString::fromUtf8(program.readAll());
-    ASSERT_TRUE(match.hasMatch()) << log.toStdString();
+    int port = 0;
+};
 
-    QString sql = QStringLiteral("select count(*) from TCM00");
-    SignStatement(LoadStatementKey(keyPath), sql);
-    httplib::Client client("127.0.0.1", match.captured(2).toInt());
-    auto result =
-        client.Post("/QMV_v04.clsQMV_v04/Qry_Data",
-                    RemoteWire::EncodeArguments({sql}).toStdString(), RemoteWire::ContentType);
+TEST_F(ServiceProgramTest, ServesUntilSigtermAndStopsCleanly) {
+    httplib::Client client("127.0.0.1", port);
+    auto result = Query(client, QStringLiteral("select count(*) from TCM00"));
     ASSERT_TRUE(result);
     EXPECT_EQ(result->status, 200) << result->body;
 
     program.terminate();  // SIGTERM
     ASSERT_TRUE(program.waitForFinished(10000));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0) << program.readAll().toStdString();
+}
+
+TEST_F(ServiceProgramTest, SigtermCutsARunawayStatementShort) {
+    // Far below its 30-second time limit: only the stop can end this statement in time.
+    std::thread caller([this] {
+        httplib::Client client("127.0.0.1", port);
+        Query(client, QStringLiteral("select count(*) from (with recursive r(n) as (select 1 "
+                                     "union all select n + 1 from r) select n from r) t"));
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    program.terminate();
+    const bool ended = program.waitForFinished(5000);
+    if (!ended) program.kill();
+    caller.join();
+    EXPECT_TRUE(ended) << "still running 5 s after SIGTERM";
     EXPECT_EQ(program.exitCode(), 0) << program.readAll().toStdString();
 }
 
@@ -350,6 +379,13 @@ INSTANTIATE_TEST_SUITE_P(
         ArgumentsCase{"PortTooLarge", {"--database", "x", "--port", "65536"}, "--port"},
         ArgumentsCase{
             "CertificateWithoutKey", {"--database", "x", "--tls-cert", "c.pem"}, "--tls-key"},
+        ArgumentsCase{"StatementSecondsZero",
+                      {"--database", "x", "--statement-seconds", "0"},
+                      "--statement-seconds"},
+        ArgumentsCase{"AnswerBoundNotANumber",
+                      {"--database", "x", "--max-answer-mb", "lots"},
+                      "--max-answer-mb"},
+        ArgumentsCase{"NoWorkers", {"--database", "x", "--workers", "0"}, "--workers"},
         ArgumentsCase{"UnknownOption", {"--database", "x", "--public"}, "public"},
         ArgumentsCase{"StrayArgument", {"--database", "x", "extra"}, "extra"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -363,6 +399,8 @@ TEST(ServiceArgumentsDefaultsTest, StayOnLoopbackWithTheProgramsKeyFile) {
     EXPECT_EQ(settings.port, 8720);
     EXPECT_EQ(settings.keyFilePath, QStringLiteral("/opt/tf/Report/Enc.rpt"));
     EXPECT_FALSE(settings.UsesTls());
+    EXPECT_EQ(settings.statementLimit, std::chrono::seconds(30));
+    EXPECT_EQ(settings.maxAnswerBytes, 16 * 1024 * 1024);
 }
 
 }  // namespace

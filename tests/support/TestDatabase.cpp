@@ -95,8 +95,17 @@ TestDatabase::TestDatabase(const Backend& backend)
                     QStringLiteral("the PostgreSQL Unicode ODBC driver is not installed");
         }
         CreateDemoSchema(Direct(), Engine(backend.name) == u"postgres");
+        serviceText_ = directText_;
+        if (!dropName_.isEmpty()) {
+            CreateServiceRole(Direct(), ServiceRole());
+            serviceText_ =
+                QString(directText_)
+                    .replace(QRegularExpression(QStringLiteral("User ID=[^;]*"),
+                                                QRegularExpression::CaseInsensitiveOption),
+                             QStringLiteral("User ID=") + ServiceRole());
+        }
         if (backend.remote) {
-            service_ = StartTestService(directText_, appDir_);
+            service_ = StartTestService(serviceText_, appDir_);
             if (!service_)
                 unavailable_ = QStringLiteral("the remote service could not be started");
             else
@@ -116,9 +125,14 @@ TestDatabase::~TestDatabase() {
         DirectGateway server(PostgresAdminText(), appDir_);
         server.ExecuteStatement(
             QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(dropName_));
+        server.ExecuteStatement(QStringLiteral("DROP ROLE IF EXISTS %1").arg(ServiceRole()));
     } catch (const DbError&) {
         // A database left behind is dropped with the throwaway cluster.
     }
+}
+
+QString TestDatabase::ServiceRole() const {
+    return dropName_ + QStringLiteral("_service");
 }
 
 Gateway& TestDatabase::Direct() {

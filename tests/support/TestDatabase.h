@@ -43,6 +43,9 @@ class TestDatabase {
     // The connection text a program would find in connect.TXT for this database; for a
     // remote backend the service's address.
     const QString& ConnectionText() const { return connectionText_; }
+    // The connection text a remote service uses for this database: on PostgreSQL the
+    // service's least-privilege role (db/postgresql-service-role.sql).
+    const QString& ServiceText() const { return serviceText_; }
     // The folder standing in for AppDir (holds connect.TXT, ../Report/Enc.rpt for remote).
     const QString& AppDir() const { return appDir_; }
 
@@ -57,11 +60,13 @@ class TestDatabase {
 
   private:
     Gateway& Direct();
+    QString ServiceRole() const;
 
     Backend backend_;
     QString unavailable_;
     QString directText_;  // connection text of the database itself
     QString connectionText_;
+    QString serviceText_;
     QString appDir_;
     QString dropName_;  // PostgreSQL database to drop afterwards
     std::unique_ptr<class QTemporaryDir> dir_;

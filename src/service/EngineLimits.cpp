@@ -1,0 +1,250 @@
+#include "EngineLimits.h"
+
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+#include <atomic>
+
+#include "data/DirectGateway.h"
+#include "data/EscapeTranslator.h"
+
+namespace {
+
+const QString NotOneStatement = QStringLiteral("a call runs exactly one statement");
+const QString KindNotAllowed =
+    QStringLiteral("a call runs only SELECT, INSERT, UPDATE or DELETE statements");
+
+// Skips blanks and comments from `at`.
+qsizetype SkipBlanksAndComments(const QString& sql, qsizetype at) {
+    while (at < sql.size()) {
+        if (sql.at(at).isSpace()) {
+            ++at;
+        } else if (sql.mid(at, 2) == u"--") {
+            while (at < sql.size() && sql.at(at) != u'\n') ++at;
+        } else if (sql.mid(at, 2) == u"/*") {
+            const qsizetype end = sql.indexOf(QStringLiteral("*/"), at + 2);
+            at = end < 0 ? sql.size() : end + 2;
+        } else {
+            break;
+        }
+    }
+    return at;
+}
+
+// The first word of the statement, upper case, after blanks, comments and opening parentheses.
+QString FirstKeyword(const QString& sql) {
+    qsizetype at = SkipBlanksAndComments(sql, 0);
+    while (at < sql.size() && sql.at(at) == u'(') at = SkipBlanksAndComments(sql, at + 1);
+    const qsizetype start = at;
+    while (at < sql.size() && sql.at(at).isLetter()) ++at;
+    return sql.mid(start, at - start).toUpper();
+}
+
+bool AllowedKind(const QString& sql) {
+    const QString word = FirstKeyword(sql);
+    return word == u"SELECT" || word == u"INSERT" || word == u"UPDATE" || word == u"DELETE";
+}
+
+// Text only, for engines nothing better is known of: anything after a ";" outside quotes and
+// comments is a second statement.
+bool HasSecondStatement(const QString& sql) {
+    qsizetype at = 0;
+    while ((at = SkipBlanksAndComments(sql, at)) < sql.size()) {
+        const QChar c = sql.at(at);
+        if (c == u'\'' || c == u'"') {
+            const qsizetype end = sql.indexOf(c, at + 1);
+            if (end < 0) return false;  // unterminated: the engine refuses it
+            at = end + 1;
+        } else if (c == u';') {
+            return SkipBlanksAndComments(sql, at + 1) < sql.size();
+        } else {
+            ++at;
+        }
+    }
+    return false;
+}
+
+// The deadline and the stop, shared by the engines that check them while a statement runs.
+class Deadline {
+  public:
+    void Arm(EngineLimits::Clock::time_point deadline) {
+        deadline_ = deadline.time_since_epoch().count();
+        cutShort_ = false;
+        armed_ = true;
+    }
+    void Disarm() { armed_ = false; }
+    bool Armed() const { return armed_; }
+    // True once the statement must end; remembers that it was cut short.
+    bool Passed() {
+        if (!armed_) return false;
+        if (stopping_ || EngineLimits::Clock::now().time_since_epoch().count() > deadline_)
+            cutShort_ = true;
+        return cutShort_;
+    }
+    bool CutShort() const { return cutShort_; }
+    void Stop() { stopping_ = true; }
+    bool Stopping() const { return stopping_; }
+
+  private:
+    std::atomic<EngineLimits::Clock::rep> deadline_{0};
+    std::atomic<bool> armed_{false};
+    std::atomic<bool> cutShort_{false};
+    std::atomic<bool> stopping_{false};
+};
+
+// SQLite decides itself: its authorizer sees every action a statement would take while it is
+// prepared, and its progress handler runs every few thousand steps of a running statement.
+class SqliteLimits final : public EngineLimits {
+  public:
+    explicit SqliteLimits(sqlite3* db) : db_(db) {
+        sqlite3_set_authorizer(db_, &Authorize, this);
+        sqlite3_progress_handler(db_, ProgressSteps, &Progress, this);
+    }
+    ~SqliteLimits() override {
+        sqlite3_set_authorizer(db_, nullptr, nullptr);
+        sqlite3_progress_handler(db_, 0, nullptr, nullptr);
+    }
+
+    std::optional<QString> Refusal(const QString& sql) override {
+        if (!AllowedKind(sql)) return KindNotAllowed;  // also what the authorizer never sees
+        const QByteArray text = TranslateOdbcEscapes(sql).toUtf8();
+        const char* rest = text.constData();
+        checking_ = true;
+        denied_ = false;
+        int statements = 0;
+        while (*rest != '\0' && statements < 2) {
+            sqlite3_stmt* statement = nullptr;
+            const int rc = sqlite3_prepare_v2(db_, rest, -1, &statement, &rest);
+            if (statement) ++statements;
+            sqlite3_finalize(statement);
+            if (rc != SQLITE_OK) break;  // its own error follows when it runs
+        }
+        checking_ = false;
+        if (denied_) return KindNotAllowed;
+        if (statements > 1) return NotOneStatement;
+        return std::nullopt;
+    }
+
+    void Arm(Clock::time_point deadline) override {
+        deadline_.Arm(deadline);
+        checking_ = true;
+    }
+    void Disarm() override {
+        checking_ = false;
+        deadline_.Disarm();
+    }
+    bool CutShort() const override { return deadline_.CutShort(); }
+    void Interrupt() override {
+        deadline_.Stop();
+        if (deadline_.Armed()) sqlite3_interrupt(db_);
+    }
+    bool ConnectionFailed() const override {
+        switch (sqlite3_extended_errcode(db_) & 0xff) {
+            case SQLITE_READONLY:
+            case SQLITE_IOERR:
+            case SQLITE_CORRUPT:
+            case SQLITE_CANTOPEN:
+            case SQLITE_NOTADB:
+                return true;
+            default:
+                return false;
+        }
+    }
+
+  private:
+    static constexpr int ProgressSteps = 4000;
+
+    static int Authorize(void* self, int action, const char*, const char*, const char*,
+                         const char*) {
+        auto* limits = static_cast<SqliteLimits*>(self);
+        if (!limits->checking_) return SQLITE_OK;
+        switch (action) {
+            case SQLITE_SELECT:
+            case SQLITE_READ:
+            case SQLITE_INSERT:
+            case SQLITE_UPDATE:
+            case SQLITE_DELETE:
+            case SQLITE_FUNCTION:
+            case SQLITE_RECURSIVE:
+                return SQLITE_OK;
+            default:  // schema, PRAGMA, ATTACH/DETACH, transactions, savepoints ...
+                limits->denied_ = true;
+                return SQLITE_DENY;
+        }
+    }
+
+    static int Progress(void* self) { return static_cast<SqliteLimits*>(self)->deadline_.Passed(); }
+
+    sqlite3* db_;
+    bool checking_ = false;  // only the worker's own thread touches these two
+    bool denied_ = false;
+    Deadline deadline_;
+};
+
+// PostgreSQL keeps the time itself (statement_timeout) and is cancelled through its protocol;
+// it refuses a second command in a prepared statement. The kind is read from the text; the
+// service's role holds no right beyond data rights on the suite's tables (see README).
+class PostgresLimits final : public EngineLimits {
+  public:
+    PostgresLimits(PGconn* connection, std::chrono::milliseconds limit)
+        : connection_(connection), cancel_(PQgetCancel(connection)) {
+        const QByteArray set = "SET statement_timeout = " + QByteArray::number(limit.count());
+        PQclear(PQexec(connection_, set.constData()));
+    }
+    ~PostgresLimits() override { PQfreeCancel(cancel_); }
+
+    std::optional<QString> Refusal(const QString& sql) override {
+        if (!AllowedKind(sql)) return KindNotAllowed;
+        const QByteArray text = TranslateOdbcEscapes(sql).toUtf8();
+        PGresult* prepared = PQprepare(connection_, "", text.constData(), 0, nullptr);
+        const bool several =
+            PQresultStatus(prepared) == PGRES_FATAL_ERROR &&
+            QByteArray(PQresultErrorMessage(prepared)).contains("multiple commands");
+        PQclear(prepared);
+        if (several) return NotOneStatement;
+        return std::nullopt;
+    }
+    void Arm(Clock::time_point deadline) override { deadline_.Arm(deadline); }
+    void Disarm() override { deadline_.Disarm(); }
+    bool CutShort() const override { return deadline_.Stopping(); }
+    void Interrupt() override {
+        deadline_.Stop();
+        char why[256];
+        if (deadline_.Armed()) PQcancel(cancel_, why, sizeof why);
+    }
+    bool ConnectionFailed() const override { return PQstatus(connection_) != CONNECTION_OK; }
+
+  private:
+    PGconn* connection_;
+    PGcancel* cancel_;
+    Deadline deadline_;
+};
+
+// ODBC: the engine behind the driver is not known; the text alone decides, and the time limit
+// is the driver's business.
+class TextLimits final : public EngineLimits {
+  public:
+    std::optional<QString> Refusal(const QString& sql) override {
+        if (!AllowedKind(sql)) return KindNotAllowed;
+        if (HasSecondStatement(sql)) return NotOneStatement;
+        return std::nullopt;
+    }
+    void Arm(Clock::time_point) override {}
+    void Disarm() override {}
+    bool CutShort() const override { return false; }
+    void Interrupt() override {}
+    bool ConnectionFailed() const override { return false; }
+};
+
+}  // namespace
+
+std::unique_ptr<EngineLimits> MakeEngineLimits(DirectGateway& database,
+                                               std::chrono::milliseconds statementLimit) {
+    const QVariant handle = database.DriverHandle();
+    if (database.DriverName() == u"QSQLITE")
+        return std::make_unique<SqliteLimits>(*static_cast<sqlite3* const*>(handle.data()));
+    if (database.DriverName() == u"QPSQL")
+        return std::make_unique<PostgresLimits>(*static_cast<PGconn* const*>(handle.data()),
+                                                statementLimit);
+    return std::make_unique<TextLimits>();
+}

@@ -1,0 +1,44 @@
+#include "WorkerConnection.h"
+
+WorkerConnection::WorkerConnection(const QString& databaseText, const QString& appDir,
+                                   StatementBounds bounds)
+    : database_(databaseText, appDir),
+      bounds_(bounds),
+      limits_(MakeEngineLimits(database_, bounds.time)) {
+    database_.SetAnswerLimit(bounds.answerCharacters);
+}
+
+void WorkerConnection::OpenResultSet(QString& statement) {
+    Checked(statement, [&] {
+        QString sql = statement;
+        database_.OpenResultSet(sql);
+        const auto answer = database_.ResultSet();
+        SetResult(answer->FieldNames(), answer->Rows());  // shared, not copied
+        database_.ReleaseDataObjects();
+    });
+}
+
+bool WorkerConnection::ExecuteStatement(const QString& statement) {
+    bool ran = false;
+    Checked(statement, [&] { ran = database_.ExecuteStatement(statement); });
+    return ran;
+}
+
+template <typename Run>
+void WorkerConnection::Checked(const QString& sql, Run run) {
+    if (const auto why = limits_->Refusal(sql)) throw StatementRefused(*why);
+    limits_->Arm(EngineLimits::Clock::now() + bounds_.time);
+    try {
+        run();
+        limits_->Disarm();
+    } catch (const DbError& error) {
+        limits_->Disarm();
+        if (limits_->CutShort())
+            throw DbError(DbError::TimeoutNumber,
+                          QStringLiteral("the statement was stopped: it ran longer than %1 ms, or "
+                                         "the service is stopping")
+                              .arg(bounds_.time.count()));
+        connectionFailed_ = connectionFailed_ || limits_->ConnectionFailed();
+        throw;
+    }
+}

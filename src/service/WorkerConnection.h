@@ -1,0 +1,60 @@
+#pragma once
+
+#include <chrono>
+#include <memory>
+
+#include "EngineLimits.h"
+#include "data/DbError.h"
+#include "data/DirectGateway.h"
+
+// A call's statement the service will not run: raised before it reaches the database.
+class StatementRefused : public DbError {
+  public:
+    static constexpr qint32 ForbiddenNumber = 403;
+    explicit StatementRefused(const QString& why) : DbError(ForbiddenNumber, why) {}
+};
+
+// What one statement of a call may take.
+struct StatementBounds {
+    std::chrono::milliseconds time;
+    qint64 answerCharacters;  // the values of a query's answer, added up
+};
+
+// A worker's own database connection: runs the statements of the service's callers, each alone,
+// of an allowed kind and within its bounds (EngineLimits). A statement that ran out of time is
+// raised with the congestion number. After a failure of the connection itself it is used no
+// more: ConnectionFailed() tells the worker to open a new one.
+class WorkerConnection final : public Gateway {
+  public:
+    // Opens the connection; raises DbError when the database refuses it.
+    WorkerConnection(const QString& databaseText, const QString& appDir, StatementBounds bounds);
+
+    short ConnectionMode() const override { return DirectMode; }
+    void OpenResultSet(QString& statement) override;
+    bool ExecuteStatement(const QString& statement) override;
+    void BeginTransaction() override { database_.BeginTransaction(); }
+    void CommitTransaction() override { database_.CommitTransaction(); }
+    void RollbackTransaction() override { database_.RollbackTransaction(); }
+    void BeginTurn(qint64 turn, std::chrono::milliseconds wait) override {
+        database_.BeginTurn(turn, wait);
+    }
+    void Close() override { database_.Close(); }
+    void ReleaseDataObjects() override {
+        Gateway::ReleaseDataObjects();
+        database_.ReleaseDataObjects();
+    }
+
+    // Ends the running statement and refuses every later one: the service is stopping. Safe
+    // from any thread while the connection exists.
+    void Interrupt() { limits_->Interrupt(); }
+    bool ConnectionFailed() const { return connectionFailed_; }
+
+  private:
+    template <typename Run>
+    void Checked(const QString& sql, Run run);
+
+    DirectGateway database_;
+    StatementBounds bounds_;
+    std::unique_ptr<EngineLimits> limits_;
+    bool connectionFailed_ = false;
+};
