@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QTranslator>
 
 #include "startup/RunContext.h"
 #include "text/Dialogs.h"
@@ -9,8 +10,9 @@
 class QApplication;
 
 // What every program of the suite does before its window shows: it is named by its program
-// code, speaks to the person through `person` (message boxes, or the console of a batch run),
-// and runs the start-up sequence with the right for its own code.
+// code, shows Qt's own texts (the standard buttons 確定, 是, 否) in Traditional Chinese,
+// speaks to the person through `person` (message boxes, or the console of a batch run), and
+// runs the start-up sequence with the right for its own code.
 class SuiteProgram {
   public:
     SuiteProgram(QApplication& app, const QString& programId, Dialogs& person);
@@ -26,5 +28,6 @@ class SuiteProgram {
     QApplication& app_;
     QString programId_;
     Dialogs& person_;
+    QTranslator qtTexts_;
     RunContext run_;
 };
