@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <QAbstractItemModelTester>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -209,6 +210,33 @@ TEST_P(SqliteWindowTest, ControlsGrowWithTheWindowButNeverBelowItsStartingSize) 
     window->resize(start.width() - 50, start.height() - 50);
     QApplication::processEvents();
     EXPECT_EQ(classes->geometry(), grown);
+}
+
+// Long class names that end alike are told apart by their start: the box shows it, and the
+// drop-down list is wide enough for the whole of every entry.
+TEST_P(SqliteWindowTest, TheClassBoxShowsLongEntriesFromTheirStart) {
+    db->Class(QStringLiteral("115B01"), QStringLiteral("兒童美語初級班兒童美語初級班"),
+              QStringLiteral("100"), QStringLiteral("20100901"), QString());
+    window->Load();
+    ShowActive();
+    QComboBox* classes = Controls().cboCLASS;
+    const QRect box = classes->geometry();
+    const QString longest = QStringLiteral("115B01_兒童美語初級班兒童美語初級班");
+    ASSERT_EQ(classes->findText(longest), 0);
+
+    classes->setFocus();
+    classes->showPopup();
+    QTest::keyClick(classes->view(), Qt::Key_Return);
+    QApplication::processEvents();
+
+    EXPECT_EQ(classes->currentText(), longest);
+    EXPECT_EQ(classes->lineEdit()->cursorPosition(), 0);
+    EXPECT_GT(classes->view()->fontMetrics().horizontalAdvance(longest), box.width());
+    classes->showPopup();
+    EXPECT_GE(classes->view()->viewport()->width(),
+              classes->view()->fontMetrics().horizontalAdvance(longest));
+    classes->hidePopup();
+    EXPECT_EQ(classes->geometry(), box);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sqlite, SqliteWindowTest,
