@@ -7,6 +7,7 @@
 
 #include "CommandWindow.h"
 #include "FeeLines.h"
+#include "HelpDocument.h"
 #include "LineCommands.h"
 #include "SavePrompt.h"
 #include "ScreenContext.h"
@@ -14,10 +15,6 @@
 #include "data/ProgramLauncher.h"
 #include "startup/RunContext.h"
 #include "text/Dialogs.h"
-
-QString HelpDocumentName() {
-    return QStringLiteral("tf40110學生應收費用維護.doc");
-}
 
 void ScreenCommands::ToolbarCommands(const QString& key) {
     window_.CommitGridEdit();

@@ -9,9 +9,6 @@ class SavePrompt;
 struct RunContext;
 struct ScreenContext;
 
-// The file name of the screen's help document: the program code, the screen's title, ".doc".
-QString HelpDocumentName();
-
 // Every menu item, toolbar button and key of the window, and what each runs: leaving the
 // window, the hand-over to the printing and payment programs, the help document.
 class ScreenCommands {

@@ -16,6 +16,7 @@
 #include <QUrl>
 #include <optional>
 
+#include "HelpDocument.h"
 #include "LimitedTextEdit.h"
 #include "ScreenCommands.h"
 #include "ScreenFixture.h"
