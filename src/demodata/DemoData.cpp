@@ -153,7 +153,8 @@ class DemoBuilder {
                       "ENTRY_TIME", "MODIFY_ID", "MODIFY_DATE", "MODIFY_TIME"}),
           flags_(db, QStringLiteral("TFM06"), {"BRANCH", "CLASS_NO", "STUD_NO", "PROC_YN"}),
           payments_(db, QStringLiteral("TFT09"),
-                    {"BRANCH", "CLASS_NO", "FEE_YM", "STUD_NO", "FEE_WAY", "PAY_SEQ", "PAY_AMT"}),
+                    {"BRANCH", "CLASS_NO", "FEE_YM", "STUD_NO", "FEE_WAY", "PAY_SEQ", "PAY_AMT",
+                     "PAY_DATE", "ENTRY_ID", "ENTRY_DATE", "ENTRY_TIME"}),
           db_(db) {}
 
     DemoCounts Write() {
@@ -426,9 +427,13 @@ class DemoBuilder {
             const QString wayText = QString::number(way);
             if (hasOrdinary) {
                 const int paid = Paid(month, wayTotals[way]);
-                if (paid > 0)
+                if (paid > 0) {
+                    // Paid by the tenth, and never after today.
+                    const QString payDate = DateText(std::min(month.Day(10), today_));
                     payments_.Add({Branch, schoolClass.key, monthText, student, wayText,
-                                   QStringLiteral("0001"), paid});
+                                   QStringLiteral("0001"), paid, payDate, Clerk, payDate,
+                                   entryTime});
+                }
                 summaries_.Add({Branch, schoolClass.key, monthText, wayText, student,
                                 wayTotals[way], paid, wayTotals[way], 0, Clerk, Clerk, entryDate,
                                 entryTime, Clerk, entryDate, entryTime});

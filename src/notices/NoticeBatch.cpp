@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "ClassLists.h"
 #include "HandlerRun.h"
 #include "NoticeLoader.h"
 #include "NoticePdf.h"

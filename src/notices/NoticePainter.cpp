@@ -3,6 +3,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 
+#include "FeeWays.h"
 #include "ScreenFonts.h"
 #include "text/RocCalendar.h"
 
@@ -26,15 +27,8 @@ constexpr double HeadingRow = 8;
 constexpr double LineRow = 7;
 constexpr double Pad = 1.5;
 
-QString WayName(const QString& way) {
-    if (way == u"1") return QStringLiteral("1學期");
-    if (way == u"2") return QStringLiteral("2每月");
-    if (way == u"3") return QStringLiteral("3每期");
-    return way;
-}
-
 QStringList Cells(const NoticeLine& line) {
-    return {line.kind,     line.name,  WayName(line.way), line.amount,
+    return {line.kind,     line.name,  FeeWayName(line.way), line.amount,
             line.discount, line.total, line.remark};
 }
 

@@ -8,28 +8,18 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QScopedValueRollback>
-#include <QStatusBar>
 
 #include "BusyPointer.h"
+#include "FormControls.h"
 #include "FormLook.h"
 #include "HandlerRun.h"
+#include "NoticeLoader.h"
 #include "NoticePainter.h"
 #include "NoticePdf.h"
 #include "startup/RunContext.h"
 #include "text/Dialogs.h"
 
 namespace {
-
-int Px(int twips) {
-    return qRound(twips / 15.0);
-}
-
-template <class Control>
-Control* Place(Control* control, const char* name, int left, int top, int width, int height) {
-    control->setObjectName(QString::fromLatin1(name));
-    control->setGeometry(Px(left), Px(top), Px(width), Px(height));
-    return control;
-}
 
 QComboBox* Choice(QWidget* form, const char* label, const char* name, int top, int width) {
     auto* caption = Place(new QLabel(QString::fromUtf8(label), form), "", 240, top + 45, 900, 270);
@@ -41,16 +31,6 @@ QComboBox* Choice(QWidget* form, const char* label, const char* name, int top, i
 
 QPushButton* Command(QWidget* form, const char* caption, const char* name, int left) {
     return Place(new QPushButton(QString::fromUtf8(caption), form), name, left, 2280, 1400, 510);
-}
-
-void ShowChoices(QComboBox* combo, const QStringList& entries, int index) {
-    QStringList shown;
-    for (int i = 0; i < combo->count(); ++i) shown.append(combo->itemText(i));
-    if (shown != entries) {
-        combo->clear();
-        combo->addItems(entries);
-    }
-    combo->setCurrentIndex(index);
 }
 
 }  // namespace
@@ -85,12 +65,7 @@ frmTF40140::frmTF40140(RunContext& run, Dialogs& dialogs, Clock today, FileChoos
             &frmTF40140::SavePdf);
     connect(Command(form, "離開", "cmdEXIT", 4740), &QPushButton::clicked, this, &QWidget::close);
 
-    auto* bar = new QStatusBar(this);
-    bar->setObjectName(QStringLiteral("stbStatus"));
-    bar->setFixedHeight(Px(330));
-    statusText_ = new QLabel(bar);
-    bar->addWidget(statusText_, 1);
-    setStatusBar(bar);
+    statusText_ = BuildStatusBar(*this);
     resize(Px(6600), Px(3100) + Px(330));
 
     connect(cboFEE_YM_, &QComboBox::activated, this,
@@ -125,9 +100,9 @@ void frmTF40140::Handle(const std::function<void()>& handler) {
 
 void frmTF40140::ShowSelection() {
     const QScopedValueRollback showing(showing_, true);
-    ShowChoices(cboFEE_YM_, selection_.Months(), selection_.MonthIndex());
-    ShowChoices(cboCLASS_, selection_.ClassEntries(), selection_.ClassIndex());
-    ShowChoices(cboSTUDENT_, selection_.StudentEntries(), selection_.StudentIndex());
+    ShowChoices(*cboFEE_YM_, selection_.Months(), selection_.MonthIndex());
+    ShowChoices(*cboCLASS_, selection_.ClassEntries(), selection_.ClassIndex());
+    ShowChoices(*cboSTUDENT_, selection_.StudentEntries(), selection_.StudentIndex());
 }
 
 void frmTF40140::ShowNow(const QString& text) {
@@ -136,7 +111,9 @@ void frmTF40140::ShowNow(const QString& text) {
 }
 
 bool frmTF40140::LoadChosen(NoticeSet& set) {
-    const NoticeRequest request = selection_.Request();
+    const ClassEntry chosen = selection_.ChosenClass();
+    const NoticeRequest request{chosen.key, chosen.name, selection_.ChosenMonth(),
+                                selection_.ChosenStudent().studNo};
     if (request.classKey.isEmpty()) {
         dialogs_.Show(QStringLiteral("請先選擇班級"), QStringLiteral("檢查"), MsgIcon::Information);
         return false;

@@ -4,7 +4,7 @@
 #include <QMainWindow>
 #include <functional>
 
-#include "NoticeSelection.h"
+#include "ClassChoice.h"
 #include "StatusReport.h"
 #include "layout/FormResizer.h"
 
@@ -34,7 +34,7 @@ class frmTF40140 : public QMainWindow, private StatusPanel {
     void Print();
     void SavePdf();
 
-    const NoticeSelection& Selection() const { return selection_; }
+    const ClassChoice& Selection() const { return selection_; }
     void ChooseClass(int index);
     void ChooseStudent(int index);
 
@@ -53,7 +53,7 @@ class frmTF40140 : public QMainWindow, private StatusPanel {
     Dialogs& dialogs_;
     Clock today_;
     FileChooser chooseFile_;
-    NoticeSelection selection_;
+    ClassChoice selection_;
     QComboBox* cboFEE_YM_;
     QComboBox* cboCLASS_;
     QComboBox* cboSTUDENT_;

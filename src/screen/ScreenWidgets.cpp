@@ -16,6 +16,7 @@
 
 #include "FeeGridColumns.h"
 #include "FeeGridView.h"
+#include "FormControls.h"
 #include "FormLook.h"
 #include "PickerView.h"
 #include "RemarkBox.h"
@@ -24,17 +25,6 @@
 #include "VbColor.h"
 
 namespace {
-
-int Px(int twips) {
-    return qRound(twips / 15.0);
-}
-
-template <class Control>
-Control* Place(Control* control, const char* name, int left, int top, int width, int height) {
-    control->setObjectName(QString::fromLatin1(name));
-    control->setGeometry(Px(left), Px(top), Px(width), Px(height));
-    return control;
-}
 
 QString Colour(const QColor& colour) {
     return colour.name();

@@ -1,5 +1,7 @@
 #include "RocCalendar.h"
 
+#include <QDate>
+
 #include "TextRoutines.h"
 
 namespace {
@@ -45,6 +47,16 @@ QString RocYearMonthToAd(const QString& text) {
     if (trimmed.size() < 4) return {};
     const QString s = StripSlashes(trimmed);
     return Padded(TextValue(s.left(s.size() - 2)) + RocOffset, 4) + s.right(2);
+}
+
+QString RocDateToAd(const QString& text) {
+    const QString s = StripSlashes(text.trimmed());
+    if (s.size() < 6 || s.size() > 7) return {};
+    for (const QChar c : s)
+        if (c < u'0' || c > u'9') return {};
+    const QDate day(s.left(s.size() - 4).toInt() + RocOffset, s.mid(s.size() - 4, 2).toInt(),
+                    s.right(2).toInt());
+    return day.isValid() ? day.toString(QStringLiteral("yyyyMMdd")) : QString();
 }
 
 QString SlashYearMonth(const QString& text) {

@@ -7,6 +7,9 @@
 QString AdToRocYearMonth(const QString& text);
 QString AdToRocDate(const QString& text);
 QString RocYearMonthToAd(const QString& text);
+// A shown date YY/MM/DD or YYY/MM/DD (slashes optional) as "YYYYMMDD"; empty when it names no
+// day of the calendar.
+QString RocDateToAd(const QString& text);
 QString SlashYearMonth(const QString& text);
 QString SlashDate(const QString& text);
 bool IsValidYearMonth(const QString& text);

@@ -8,6 +8,7 @@
 #include "DemoData.h"
 #include "NoticeBatch.h"
 #include "NoticeFixture.h"
+#include "SuiteDatabase.h"
 #include "data/Gateway.h"
 #include "data/Queries.h"
 #include "text/TextRoutines.h"
@@ -66,9 +67,9 @@ class DemoClassNoticeTest : public testing::TestWithParam<Backend> {
     void SetUp() override {
         TF_REQUIRE_DATABASE(database.Database());
         WriteDemoData(database.Database().Db(), Today);
-        ASSERT_TRUE(database.StartUp());
+        ASSERT_TRUE(database.StartUp("TF40140"));
     }
-    NoticeDatabase database{GetParam()};
+    SuiteDatabase database{GetParam()};
     QTemporaryDir out;
 };
 
@@ -134,13 +135,13 @@ class NoticeLimitTest : public testing::Test {
                     "K1", "202612", number, QStringLiteral("%1").arg(k, 4, 10, QChar(u'0')),
                     QStringLiteral("K%1").arg(k, 2, 10, QChar(u'0')), "2", "100", "0", "100");
         }
-        ASSERT_TRUE(database.StartUp());
+        ASSERT_TRUE(database.StartUp("TF40140"));
     }
     int Run(const QStringList& options) {
         return RunNoticeBatch(database.Run(), person, options, Today);
     }
 
-    NoticeDatabase database{Backend{QStringLiteral("sqlite")}};
+    SuiteDatabase database{Backend{QStringLiteral("sqlite")}};
     ScriptedDialogs person;
     QTemporaryDir out;
     QString path = out.filePath(QStringLiteral("k1.pdf"));

@@ -9,6 +9,7 @@
 
 #include "DemoData.h"
 #include "NoticeFixture.h"
+#include "SuiteDatabase.h"
 #include "frmTF40140.h"
 
 namespace {
@@ -20,7 +21,7 @@ class NoticeWindowTest : public testing::Test {
     void SetUp() override {
         TF_REQUIRE_DATABASE(database.Database());
         WriteDemoData(database.Database().Db(), Today);
-        ASSERT_TRUE(database.StartUp());
+        ASSERT_TRUE(database.StartUp("TF40140"));
         window = std::make_unique<frmTF40140>(
             database.Run(), person, [] { return Today; },
             [this](const QString& suggested) {
@@ -40,7 +41,7 @@ class NoticeWindowTest : public testing::Test {
         return window->findChild<QComboBox*>(QString::fromLatin1(name));
     }
 
-    NoticeDatabase database{Backend{QStringLiteral("sqlite")}};
+    SuiteDatabase database{Backend{QStringLiteral("sqlite")}};
     ScriptedDialogs person;
     QTemporaryDir out;
     QString suggestedFile;

@@ -1,0 +1,118 @@
+#include "PaymentPosting.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+#include <optional>
+
+#include "data/Gateway.h"
+#include "data/Queries.h"
+#include "data/StudentMonthTransaction.h"
+#include "text/Dialogs.h"
+#include "text/RocCalendar.h"
+#include "text/TextRoutines.h"
+
+namespace {
+
+const QString Check = QStringLiteral("檢查");
+
+bool Refuse(Dialogs& person, const QString& text) {
+    person.Show(text, Check, MsgIcon::Information);
+    return false;
+}
+
+// A whole amount, thousands separators allowed; nullopt for anything else.
+std::optional<double> ParseAmount(const QString& text) {
+    static const QRegularExpression whole(QStringLiteral("^-?(\\d{1,3}(,\\d{3})+|\\d+)$"));
+    const QString trimmed = text.trimmed();
+    if (!whole.match(trimmed).hasMatch()) return std::nullopt;
+    return AmountValue(trimmed);
+}
+
+QString Quoted(const QString& value) {
+    return u'\'' + QuoteDoubled(value) + u'\'';
+}
+
+// The ordinary summary row's PAY_AMT: the sum of the way's payments as they now stand.
+QString PaidSumUpdate(const QString& branch, const FeeWayKey& key) {
+    return QStringLiteral("UPDATE TFM05 SET PAY_AMT=(SELECT COALESCE(SUM(PAY_AMT),0) FROM TFT09") +
+           FeeWayCondition(branch, key) + QStringLiteral(")") + FeeWayCondition(branch, key) +
+           QStringLiteral(" AND (MODIFY_ID IS NULL OR MODIFY_ID<>'Z3')");
+}
+
+std::optional<Receivable> ReadWay(Gateway& db, const QString& branch, const FeeWayKey& key) {
+    for (const Receivable& way : ReadReceivables(db, branch, key.month.StudNo))
+        if (way.key == key) return way;
+    return std::nullopt;
+}
+
+QString NextSequence(const QList<Payment>& payments) {
+    int last = 0;
+    for (const Payment& payment : payments) last = std::max(last, payment.seq.toInt());
+    return QStringLiteral("%1").arg(last + 1, 4, 10, QChar(u'0'));
+}
+
+// Runs the writes of the transaction; in the remote mode against a service that cannot run
+// them as one, a failure part-way is told, as the writes before it stand.
+bool Write(Gateway& db, StudentMonthTransaction& tx, const QStringList& writes, Dialogs& person,
+           const QString& work) {
+    if (!db.ExecuteStatements(writes))
+        return Refuse(person, work + QStringLiteral("未完成，請重新查詢後再確認入帳資料。"));
+    tx.Commit();
+    return true;
+}
+
+}  // namespace
+
+bool PostPayment(Gateway& db, const PostingClerk& clerk, const FeeWayKey& key,
+                 const QString& amountText, const QString& payDateText, Dialogs& person) {
+    const std::optional<double> amount = ParseAmount(amountText);
+    if (!amount) return Refuse(person, QStringLiteral("繳費金額必須是整數金額，請更正"));
+    if (*amount <= 0) return Refuse(person, QStringLiteral("繳費金額必須大於 0"));
+    const QString payDate = RocDateToAd(payDateText);
+    if (payDate.isEmpty()) return Refuse(person, QStringLiteral("繳費日期 格式錯誤(YYY/MM/DD)"));
+
+    StudentMonthTransaction tx(db, clerk.branch, key.month.ClassKey, key.month.FeeMonth,
+                               key.month.StudNo);
+    const std::optional<Receivable> way = ReadWay(db, clerk.branch, key);
+    if (!way || !way->hasOrdinaryRow)
+        return Refuse(person, QStringLiteral("此收費方式沒有應收資料，無法入帳"));
+    if (*amount > way->Open())
+        return Refuse(person, QStringLiteral("繳費金額 %1 超過未繳金額 %2，請更正")
+                                  .arg(FormatAmount(*amount), FormatAmount(way->Open())));
+    const QString seq = NextSequence(ReadPayments(db, clerk.branch, key));
+    const QString today = clerk.now.toString(QStringLiteral("yyyyMMdd"));
+    const QString insert = QStringLiteral(
+                               "INSERT INTO TFT09 (BRANCH,CLASS_NO,FEE_YM,STUD_NO,FEE_WAY,PAY_SEQ,"
+                               "PAY_AMT,PAY_DATE,ENTRY_ID,ENTRY_DATE,ENTRY_TIME) VALUES (") +
+                           QStringList{Quoted(clerk.branch),
+                                       Quoted(key.month.ClassKey),
+                                       Quoted(key.month.FeeMonth),
+                                       Quoted(key.month.StudNo),
+                                       Quoted(key.way),
+                                       Quoted(seq),
+                                       PlainNumber(*amount),
+                                       Quoted(payDate),
+                                       Quoted(clerk.user),
+                                       Quoted(today),
+                                       Quoted(clerk.now.toString(QStringLiteral("HHmmss")))}
+                               .join(QStringLiteral(",")) +
+                           QStringLiteral(")");
+    return Write(db, tx, {insert, PaidSumUpdate(clerk.branch, key)}, person,
+                 QStringLiteral("入帳"));
+}
+
+bool DeletePayment(Gateway& db, const QString& branch, const FeeWayKey& key, const Payment& payment,
+                   Dialogs& person) {
+    const QString question =
+        QStringLiteral("確定刪除 %1 %2 第 %3 筆入帳 %4 元?")
+            .arg(SlashYearMonth(AdToRocYearMonth(key.month.FeeMonth)), key.month.ClassKey,
+                 payment.seq, FormatAmount(payment.amount));
+    if (person.Show(question, QStringLiteral("刪除資料"), MsgIcon::Question, MsgButtons::YesNo) !=
+        MsgAnswer::Yes)
+        return false;
+    StudentMonthTransaction tx(db, branch, key.month.ClassKey, key.month.FeeMonth,
+                               key.month.StudNo);
+    const QString remove = QStringLiteral("DELETE FROM TFT09") + FeeWayCondition(branch, key) +
+                           QStringLiteral(" AND PAY_SEQ=") + Quoted(payment.seq);
+    return Write(db, tx, {remove, PaidSumUpdate(branch, key)}, person, QStringLiteral("刪除入帳"));
+}

@@ -1,0 +1,98 @@
+#include "Receivables.h"
+
+#include <map>
+#include <tuple>
+
+#include "data/Gateway.h"
+#include "data/Queries.h"
+#include "text/TextRoutines.h"
+
+namespace {
+
+QString StudentCondition(const QString& branch, const QString& studNo) {
+    return QStringLiteral(" WHERE BRANCH=") + SqlLiteral(branch) +
+           QStringLiteral(" AND STUD_NO='") + QuoteDoubled(studNo) + QStringLiteral("'");
+}
+
+// The ordinary row and the "Z3" row (MODIFY_ID 'Z3') of each way, summed apart.
+QString SummaryStatement(const QString& branch, const QString& studNo) {
+    return QStringLiteral("SELECT FEE_YM,CLASS_NO,FEE_WAY,") +
+           QStringLiteral("SUM(CASE WHEN MODIFY_ID='Z3' THEN 0 ELSE COLL_AMT END),") +
+           QStringLiteral("SUM(CASE WHEN MODIFY_ID='Z3' THEN COLL_AMT ELSE 0 END),") +
+           QStringLiteral("SUM(CASE WHEN MODIFY_ID='Z3' THEN 0 ELSE 1 END)") +
+           QStringLiteral(" FROM TFM05") + StudentCondition(branch, studNo) +
+           QStringLiteral(" GROUP BY FEE_YM,CLASS_NO,FEE_WAY");
+}
+
+QString PostedStatement(const QString& branch, const QString& studNo) {
+    return QStringLiteral("SELECT FEE_YM,CLASS_NO,FEE_WAY,SUM(PAY_AMT) FROM TFT09") +
+           StudentCondition(branch, studNo) + QStringLiteral(" GROUP BY FEE_YM,CLASS_NO,FEE_WAY");
+}
+
+// Latest month first, then class and way.
+struct Order {
+    bool operator()(const FeeWayKey& a, const FeeWayKey& b) const {
+        return std::tuple(b.month.FeeMonth, a.month.ClassKey, a.way) <
+               std::tuple(a.month.FeeMonth, b.month.ClassKey, b.way);
+    }
+};
+
+double Amount(const SharedResultSet& rs, int field) {
+    return TextValue(NzText(rs.Field(field)));
+}
+
+}  // namespace
+
+QList<Receivable> ReadReceivables(Gateway& db, const QString& branch, const QString& studNo) {
+    std::map<FeeWayKey, Receivable, Order> ways;
+    auto wayOf = [&](const SharedResultSet& rs) -> Receivable& {
+        const FeeWayKey key{{NzText(rs.Field(1)), NzText(rs.Field(0)), studNo},
+                            NzText(rs.Field(2))};
+        Receivable& way = ways[key];
+        way.key = key;
+        return way;
+    };
+    QString sql = SummaryStatement(branch, studNo);
+    db.OpenResultSet(sql);
+    for (auto rs = db.ResultSet(); !rs->Eof(); rs->MoveNext()) {
+        Receivable& way = wayOf(*rs);
+        way.receivable = Amount(*rs, 3);
+        way.onBehalf = Amount(*rs, 4);
+        way.hasOrdinaryRow = Amount(*rs, 5) > 0;
+    }
+    db.ReleaseDataObjects();
+    sql = PostedStatement(branch, studNo);
+    db.OpenResultSet(sql);
+    for (auto rs = db.ResultSet(); !rs->Eof(); rs->MoveNext()) wayOf(*rs).posted = Amount(*rs, 3);
+    db.ReleaseDataObjects();
+
+    QList<Receivable> list;
+    for (const auto& [key, way] : ways) list.append(way);
+    return list;
+}
+
+QString FeeWayCondition(const QString& branch, const FeeWayKey& key) {
+    return QStringLiteral(" WHERE BRANCH=") + SqlLiteral(branch) +
+           QStringLiteral(" AND CLASS_NO='") + QuoteDoubled(key.month.ClassKey) +
+           QStringLiteral("' AND FEE_YM='") + QuoteDoubled(key.month.FeeMonth) +
+           QStringLiteral("' AND STUD_NO='") + QuoteDoubled(key.month.StudNo) +
+           QStringLiteral("' AND FEE_WAY='") + QuoteDoubled(key.way) + QStringLiteral("'");
+}
+
+QList<Payment> ReadPayments(Gateway& db, const QString& branch, const FeeWayKey& key) {
+    QString sql = QStringLiteral(
+                      "SELECT PAY_SEQ,PAY_AMT,PAY_DATE,ENTRY_ID,ENTRY_DATE,ENTRY_TIME FROM TFT09") +
+                  FeeWayCondition(branch, key) + QStringLiteral(" ORDER BY PAY_SEQ");
+    db.OpenResultSet(sql);
+    QList<Payment> payments;
+    for (auto rs = db.ResultSet(); !rs->Eof(); rs->MoveNext())
+        payments.append({NzText(rs->Field(0)), Amount(*rs, 1), NzText(rs->Field(2)),
+                         NzText(rs->Field(3)), NzText(rs->Field(4)), NzText(rs->Field(5))});
+    db.ReleaseDataObjects();
+    return payments;
+}
+
+QString StudentName(Gateway& db, const QString& branch, const QString& studNo) {
+    return QueryScalar(
+        db, QStringLiteral("SELECT NAME_CHI FROM TFM01") + StudentCondition(branch, studNo));
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QDateTime>
+#include <QMainWindow>
+#include <functional>
+
+#include "ClassChoice.h"
+#include "PaymentModel.h"
+#include "PaymentRegistration.h"
+#include "ReceivableModel.h"
+#include "StatusReport.h"
+#include "layout/FormResizer.h"
+
+class Dialogs;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QTableView;
+struct RunContext;
+
+// The payment window: one student's receivables per fee month, class and fee way, the
+// payments of the chosen way, and posting and deleting them. The student comes from the
+// command line, is typed, or is picked by month, class and roster.
+class frmTF40120 : public QMainWindow, private StatusPanel {
+    Q_OBJECT
+  public:
+    using Clock = std::function<QDateTime()>;
+
+    frmTF40120(RunContext& run, Dialogs& dialogs, Clock now = &QDateTime::currentDateTime,
+               QWidget* parent = nullptr);
+
+    // The window's load: centred, proportional resizing, the pick lists; then the student
+    // `studNo` when one is given.
+    void Load(const QString& studNo);
+
+    // The commands, as the buttons run them.
+    void QueryStudent();
+    void Post();
+    void DeletePayment();
+
+    const PaymentRegistration& Registration() const { return registration_; }
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    void ShowNow(const QString& text) override;
+    void Handle(const std::function<void()>& handler);
+    void ShowState();
+    void BuildControls();
+    void Connect();
+
+    Dialogs& dialogs_;
+    Clock now_;
+    StatusReport status_;
+    PaymentRegistration registration_;
+    ClassChoice pick_;
+    ReceivableModel receivables_;
+    PaymentModel payments_;
+    QLineEdit* txtSTUD_NO_ = nullptr;
+    QLineEdit* txtNAME_CHI_ = nullptr;
+    QComboBox* cboFEE_YM_ = nullptr;
+    QComboBox* cboCLASS_ = nullptr;
+    QComboBox* cboSTUDENT_ = nullptr;
+    QTableView* grdRECEIVABLE_ = nullptr;
+    QTableView* grdPAYMENT_ = nullptr;
+    QLineEdit* txtPAY_DATE_ = nullptr;
+    QLineEdit* txtPAY_AMT_ = nullptr;
+    QLabel* statusText_ = nullptr;
+    FormResizer resizer_;
+    int shownReceivable_ = -2;  // the way whose proposed amount the box holds
+    bool showing_ = false;
+};

@@ -1,0 +1,18 @@
+#include <QApplication>
+
+#include "MessageBoxDialogs.h"
+#include "SuiteProgram.h"
+#include "frmTF40120.h"
+
+// Started with the four tokens of the suite and, fifth, the student to show.
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    MessageBoxDialogs person;
+    SuiteProgram program(app, QStringLiteral("TF40120"), person);
+    if (const int status = program.StartUp(); status != 0) return status;
+
+    frmTF40120 window(program.Run(), person);
+    window.Load(program.Arguments().value(4));
+    window.show();
+    return app.exec();
+}

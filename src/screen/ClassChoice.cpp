@@ -1,0 +1,51 @@
+#include "ClassChoice.h"
+
+#include "PeriodSelection.h"
+#include "text/RocCalendar.h"
+
+namespace {
+
+constexpr int CurrentMonthEntry = 7;  // of MonthList
+
+}  // namespace
+
+void ClassChoice::Load(const QDate& today) {
+    months_ = MonthList(today);
+    ChooseMonth(CurrentMonthEntry);
+}
+
+void ClassChoice::ChooseMonth(int index) {
+    month_ = index;
+    classes_ = ReadClassList(db_, branch_, RocYearMonthToAd(ChosenMonth()), true);
+    ChooseClass(classes_.isEmpty() ? -1 : 0);
+}
+
+void ClassChoice::ChooseClass(int index) {
+    class_ = index;
+    students_.clear();
+    if (index >= 0)
+        students_ =
+            ReadClassRoster(db_, branch_, classes_.at(index).key, RocYearMonthToAd(ChosenMonth()));
+    student_ = 0;
+}
+
+QStringList ClassChoice::ClassEntries() const {
+    QStringList entries;
+    for (const ClassEntry& entry : classes_) entries.append(entry.key + u'_' + entry.name);
+    return entries;
+}
+
+QStringList ClassChoice::StudentEntries(const QString& first) const {
+    QStringList entries{first};
+    for (const RosterEntry& student : students_)
+        entries.append(student.studNo + u' ' + student.name);
+    return entries;
+}
+
+ClassEntry ClassChoice::ChosenClass() const {
+    return classes_.value(class_);
+}
+
+RosterEntry ClassChoice::ChosenStudent() const {
+    return students_.value(student_ - 1);
+}
