@@ -36,6 +36,13 @@ bool IsEnter(int key) {
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
+// Left at the start of the text or Right at its end leaves the cell, as in a spreadsheet.
+bool LeavesTheText(const QLineEdit& line, const QKeyEvent& key) {
+    if (key.modifiers() != Qt::NoModifier || line.hasSelectedText()) return false;
+    return (key.key() == Qt::Key_Left && line.cursorPosition() == 0) ||
+           (key.key() == Qt::Key_Right && line.cursorPosition() == line.text().size());
+}
+
 }  // namespace
 
 QRect FeeGridDelegate::ButtonRect(const QRect& cell) {
@@ -98,8 +105,9 @@ void FeeGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
 }
 
 // Keys of the editor: the status text is cleared, Enter is Tab, F4 and Alt+Down press the
-// button. The editor keeps its edit when the focus goes to a message or a list of the
-// program, or stays in the grid (the grid commits when its current cell moves).
+// button, the arrow keys that leave the text go to the grid. The editor keeps its edit when the
+// focus goes to a message or a list of the program, or stays in the grid (the grid commits when its
+// current cell moves).
 bool FeeGridDelegate::eventFilter(QObject* object, QEvent* event) {
     auto* editor = qobject_cast<QWidget*>(object);
     if (event->type() == QEvent::KeyPress) {
@@ -111,6 +119,10 @@ bool FeeGridDelegate::eventFilter(QObject* object, QEvent* event) {
         }
         if (IsButtonKey(*key) && object == editor_ && editorHasButton_) {
             emit buttonPressed();
+            return true;
+        }
+        if (object == editor_ && LeavesTheText(*editor_, *key)) {
+            QApplication::sendEvent(editor_->parentWidget()->parentWidget(), key);
             return true;
         }
     }

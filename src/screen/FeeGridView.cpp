@@ -46,17 +46,20 @@ void FeeGridView::commitData(QWidget* editor) {
     QTableView::commitData(editor);
 }
 
-// A refused text stays in its editor, on its cell, for the person to put right.
+// A refused text stays in its editor, on its cell, for the person to put right. Once the focus
+// has left the grid it is dropped: the line keeps its earlier value, and no edit waits in a grid
+// whose lines may be another student's by the time the person comes back.
 void FeeGridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
     if (committing_) return;
     const QPersistentModelIndex refused = delegate_->TakeRefused();
     if (!refused.isValid()) {
         QTableView::closeEditor(editor, hint);
-        return;
-    }
-    if (currentIndex() != refused)
+    } else if (!HasFocusInside()) {
+        QTableView::closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+    } else if (currentIndex() != refused) {
         QMetaObject::invokeMethod(
             this, [this, refused] { setCurrentIndex(refused); }, Qt::QueuedConnection);
+    }
 }
 
 // Moving on with Tab asks to edit the next cell, which entering it has already done.

@@ -33,6 +33,7 @@ PickerView::PickerView(QWidget* parent) : QTableView(parent) {
 void PickerView::OpenUnder(const QTableView& grid, int buttonColumn, int hiddenColumnTwips) {
     const QWidget& frame = *grid.parentWidget();
     const int c = buttonColumn;
+    verticalHeader()->setDefaultSectionSize(grid.verticalHeader()->defaultSectionSize());
     const PickerPlacement place = PlacePicker({
         Twips(frame.x()),
         Twips(frame.y()),

@@ -10,8 +10,8 @@ class PickerView : public QTableView {
   public:
     explicit PickerView(QWidget* parent = nullptr);
 
-    // Shows the list under the current cell of the fee grid's button column, its first row
-    // current, and gives it the focus.
+    // Shows the list under the current cell of the fee grid's button column, its rows as high
+    // as the grid's and its first row current, and gives it the focus.
     void OpenUnder(const QTableView& grid, int buttonColumn, int hiddenColumnTwips);
 
   signals:

@@ -111,6 +111,14 @@ TEST_F(EditingWindowTest, EnterInTheLastColumnGoesToTheNextLineAndArrowsMoveBetw
     Press(Editor(), Qt::Key_Up);
     Press(Editor(), Qt::Key_Up);
     EXPECT_EQ(Current(), Grid()->model()->index(0, 1));
+    Press(Editor(), Qt::Key_Right);  // the selection ends at the end of the text
+    EXPECT_EQ(Current(), Grid()->model()->index(0, 1));
+    Press(Editor(), Qt::Key_Right);  // past the end: the next cell
+    EXPECT_EQ(Current(), Grid()->model()->index(0, 2));
+    Press(Grid(), Qt::Key_Right);
+    Press(Editor(), Qt::Key_Home);
+    Press(Editor(), Qt::Key_Left);
+    EXPECT_EQ(Current(), Grid()->model()->index(0, 2));
     EXPECT_EQ(window->State().Changed, 0);  // passing through cells changes nothing
     EXPECT_EQ(db.Db().statements.filter(QStringLiteral("TFC05")).size(), 2);  // the loads only
 }
@@ -139,6 +147,15 @@ TEST_F(EditingWindowTest, ARefusedAmountStaysInEditingUntilPutRight) {
     EXPECT_EQ(person.Texts().size(), 1);
     EXPECT_EQ(Cell(0, 4), QStringLiteral("9,000"));
     EXPECT_EQ(Current(), Grid()->model()->index(0, 5));
+
+    // Refused as the focus leaves the grid: told, and the line keeps what it had.
+    QTest::keyClicks(Editor(), "x");
+    Controls().txtREMK->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(person.Texts().size(), 2);
+    for (const QLineEdit* open : Grid()->viewport()->findChildren<QLineEdit*>())
+        EXPECT_FALSE(open->isVisible());
+    EXPECT_EQ(Cell(0, 5), QStringLiteral("0"));
 }
 
 TEST_F(EditingWindowTest, ChineseFromAnInputMethodStartsEditingACellNotBeingEdited) {
@@ -198,6 +215,8 @@ TEST_F(EditingWindowTest, ThePickerOpensUnderTheCellAndIsWorkedByKeyboard) {
     // Placed as the window's twips say: 45 right of the grid's first shown column, under the
     // line (three heading lines), as wide as code and name, three rows less 3 twips each.
     const QWidget* frame = Grid()->parentWidget();
+    EXPECT_EQ(Picker()->verticalHeader()->defaultSectionSize(),
+              Grid()->verticalHeader()->defaultSectionSize());
     const double h = Picker()->verticalHeader()->defaultSectionSize() * 15.0;
     const double rowTwips = Grid()->rowHeight(0) * 15.0;
     EXPECT_EQ(Picker()->x(), qRound((frame->x() * 15.0 + Grid()->x() * 15.0 + 45) / 15));
