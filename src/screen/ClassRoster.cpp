@@ -3,6 +3,7 @@
 #include "BusyPointer.h"
 #include "FeeLines.h"
 #include "RosterModel.h"
+#include "SavePrompt.h"
 #include "ScreenContext.h"
 #include "ScreenState.h"
 #include "StatusReport.h"
@@ -68,7 +69,6 @@ int ClassRoster::ReadRoster() {
 // Making a row current raises the row-change handling, as the person's choice would.
 void ClassRoster::ChooseRow(int row) {
     if (row == context_.state.RosterRow) return;
-    context_.state.RosterRow = row;
     RowChanged(row);
 }
 
@@ -81,9 +81,12 @@ void ClassRoster::ShowStudent(int row) {
 }
 
 void ClassRoster::RowChanged(int row) {
-    context_.state.RosterRow = row;
-    if (row < 1 || row > roster_.DataRows()) return;
-    if (roster_.Row(row).at(RosterModel::Name).isEmpty()) return;
+    ScreenState& state = context_.state;
+    const bool student =
+        row >= 1 && row <= roster_.DataRows() && !roster_.Row(row).at(RosterModel::Name).isEmpty();
+    if (student && row != state.RosterRow && savePrompt_ && !savePrompt_->AskSaveChanges()) return;
+    state.RosterRow = row;
+    if (!student) return;
     BusyPointer busy;
     ShowStudent(row);
     feeLines_.LoadFeeLines();

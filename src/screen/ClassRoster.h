@@ -5,6 +5,7 @@
 struct ScreenContext;
 class FeeLines;
 class RosterModel;
+class SavePrompt;
 
 // The roster statement: each student of the class once, by student number, whose enrolment
 // is current and began by the fee month, or ended after it.
@@ -16,9 +17,13 @@ class ClassRoster {
     ClassRoster(ScreenContext& context, RosterModel& roster, FeeLines& feeLines)
         : context_(context), roster_(roster), feeLines_(feeLines) {}
 
+    // Asked before another student's fee lines replace unsaved edits.
+    void SetSavePrompt(SavePrompt* prompt) { savePrompt_ = prompt; }
+
     void LoadRoster();
     // The current row of the roster has changed to row (0 is the heading), by the person or
-    // by the program.
+    // by the program. Unsaved edits are offered for saving first; when that save does not
+    // complete, the roster stays on the current student.
     void RowChanged(int row);
 
   private:
@@ -29,4 +34,5 @@ class ClassRoster {
     ScreenContext& context_;
     RosterModel& roster_;
     FeeLines& feeLines_;
+    SavePrompt* savePrompt_ = nullptr;
 };

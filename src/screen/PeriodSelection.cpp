@@ -1,5 +1,7 @@
 #include "PeriodSelection.h"
 
+#include <algorithm>
+
 #include "BusyPointer.h"
 #include "ClassRoster.h"
 #include "FeeLines.h"
@@ -84,7 +86,7 @@ void PeriodSelection::LoadClassList() {
 
 void PeriodSelection::MonthChosen() {
     BusyPointer busy;
-    AskSaveChanges();
+    if (!AskSaveChanges()) return;
     const QString month = context_.state.cboFEE_YM.Text;
     if (month != context_.state.txtFEE_YM) CommitMonth(month);
 }
@@ -102,8 +104,7 @@ bool PeriodSelection::MonthTyped() {
     const QString month = text;
     if (month == context_.state.txtFEE_YM) return true;
     BusyPointer busy;
-    AskSaveChanges();
-    CommitMonth(month);
+    if (AskSaveChanges()) CommitMonth(month);
     return true;
 }
 
@@ -115,7 +116,7 @@ void PeriodSelection::CommitMonth(const QString& month) {
 
 void PeriodSelection::ClassChosen() {
     BusyPointer busy;
-    AskSaveChanges();
+    if (!AskSaveChanges()) return;
     context_.state.txtCLASS_NO = context_.state.ChosenClassKey();
     LoadChosenClass();
 }
@@ -131,6 +132,13 @@ void PeriodSelection::OnRollChosen(bool onRoll) {
     LoadClassList();
 }
 
-void PeriodSelection::AskSaveChanges() {
-    if (savePrompt_) savePrompt_->AskSaveChanges();
+bool PeriodSelection::AskSaveChanges() {
+    if (!savePrompt_ || savePrompt_->AskSaveChanges()) return true;
+    ScreenState& state = context_.state;
+    ComboState& months = state.cboFEE_YM;
+    months.ListIndex = static_cast<int>(months.Entries.indexOf(state.txtFEE_YM));
+    months.Text = state.txtFEE_YM;
+    const auto committedClass = state.ClassKeys.indexOf(state.txtCLASS_NO);
+    state.cboCLASS.Choose(static_cast<int>(std::max<qsizetype>(committedClass, 0)) - 1);
+    return false;
 }

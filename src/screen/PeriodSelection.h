@@ -23,7 +23,7 @@ class PeriodSelection {
     PeriodSelection(ScreenContext& context, ClassRoster& roster, FeeLines& feeLines)
         : context_(context), roster_(roster), feeLines_(feeLines) {}
 
-    // Until saving exists there is nothing to ask.
+    // Asked before the fee lines on screen are given up for another month or class.
     void SetSavePrompt(SavePrompt* prompt) { savePrompt_ = prompt; }
 
     // The lists of a window being loaded: month list, the current month committed, class list.
@@ -32,7 +32,8 @@ class PeriodSelection {
     void LoadMonthList(const QDate& today);
     void LoadClassList();
 
-    // A fee month chosen from the list (its entry already shown in cboFEE_YM).
+    // A fee month chosen from the list (its entry already shown in cboFEE_YM). A save asked
+    // for first that did not complete puts the committed month back into the box.
     void MonthChosen();
     // The focus leaves the month box with the text it shows. Answers false when the text is not
     // a fee month: the person has been told and the focus belongs back in the box.
@@ -42,7 +43,8 @@ class PeriodSelection {
     void OnRollChosen(bool onRoll);
 
   private:
-    void AskSaveChanges();
+    // Whether the choice may go on; when not, the choice is put back to the committed one.
+    bool AskSaveChanges();
     void CommitMonth(const QString& month);
     void LoadChosenClass();
 

@@ -6,10 +6,11 @@
 #include <QUrl>
 
 #include "CommandWindow.h"
+#include "FeeDeletion.h"
 #include "FeeLines.h"
+#include "FeeSaving.h"
 #include "HelpDocument.h"
 #include "LineCommands.h"
-#include "SavePrompt.h"
 #include "ScreenContext.h"
 #include "ScreenState.h"
 #include "data/ProgramLauncher.h"
@@ -20,6 +21,8 @@ void ScreenCommands::ToolbarCommands(const QString& key) {
     window_.CommitGridEdit();
     if (key == u"Home") {
         ExitScreen();
+    } else if (key == u"Save") {
+        if (saving_) saving_->SaveStudentFees();
     } else if (key == u"AddLine") {
         context_.state.Changed = 1;  // also when the line command changes nothing
         lines_.AddLine(window_.CurrentFeeRow());
@@ -41,6 +44,10 @@ void ScreenCommands::Toolbar2Commands(const QString& key) {
 void ScreenCommands::MenuCommands(const QString& item) {
     if (item == u"mnuHome" || item == u"mnuEnd")
         ExitScreen();
+    else if (item == u"mnuSave" && saving_)
+        saving_->SaveStudentFees();
+    else if (item == u"mnuDelete" && deletion_)
+        deletion_->DeleteStudentFees();
     else if (item == u"mnuPrint")
         PrintCommand();
 }
@@ -85,8 +92,7 @@ void ScreenCommands::OpenHelpDocument() {
 }
 
 bool ScreenCommands::AskSaveChanges() {
-    if (savePrompt_) savePrompt_->AskSaveChanges();
-    return true;
+    return !saving_ || saving_->AskSaveChanges();
 }
 
 // The tokens the screen itself was started with, in their order.

@@ -3,9 +3,10 @@
 #include <QString>
 
 class CommandWindow;
+class FeeDeletion;
 class FeeLines;
+class FeeSaving;
 class LineCommands;
-class SavePrompt;
 struct RunContext;
 struct ScreenContext;
 
@@ -17,7 +18,12 @@ class ScreenCommands {
                    CommandWindow& window)
         : run_(run), context_(context), feeLines_(feeLines), lines_(lines), window_(window) {}
 
-    void SetSavePrompt(SavePrompt* prompt) { savePrompt_ = prompt; }
+    // Saving and deleting the student's fees; the saving also offers to save before leaving
+    // and before the payment hand-over.
+    void SetSaving(FeeSaving* saving, FeeDeletion* deletion) {
+        saving_ = saving;
+        deletion_ = deletion;
+    }
 
     // A button of Toolbar1 or Toolbar2 by its key; a menu item by its control name.
     void ToolbarCommands(const QString& key);
@@ -41,5 +47,6 @@ class ScreenCommands {
     FeeLines& feeLines_;
     LineCommands& lines_;
     CommandWindow& window_;
-    SavePrompt* savePrompt_ = nullptr;
+    FeeSaving* saving_ = nullptr;
+    FeeDeletion* deletion_ = nullptr;
 };

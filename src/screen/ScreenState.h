@@ -48,8 +48,9 @@ struct ScreenState {
     // Selection.
     ComboState cboFEE_YM;
     ComboState cboCLASS;
-    bool OnRoll = true;  // optON_DUTY chosen, else optOFF_DUTY
-    int RosterRow = 1;   // current row of the roster; 0 is its heading row
+    bool OnRoll = true;    // optON_DUTY chosen, else optOFF_DUTY
+    int RosterRow = 1;     // current row of the roster; 0 is its heading row
+    int RosterTopRow = 0;  // a row the roster is to scroll to its top; 0 when none is asked
 
     // The current student.
     QString txtSTUD_NO;

@@ -74,6 +74,8 @@ frmTF40110::frmTF40110(RunContext& run, Dialogs& dialogs, Clock today, QWidget* 
       cellAcceptance_(context_, table_, feeLines_),
       lineCommands_(context_, table_, feeLines_, feeGrid_),
       picker_(context_, table_, feeLines_, pickerModel_),
+      saving_(context_, table_, feeGrid_, classRoster_, run.UserId),
+      deletion_(context_),
       commands_(run, context_, feeLines_, lineCommands_, *this),
       resizer_(*this, w_.Toolbar1, w_.Toolbar2),
       keyLocks_(new KeyLockPanels(*w_.CapsPanel, *w_.NumPanel, this)) {
@@ -82,6 +84,9 @@ frmTF40110::frmTF40110(RunContext& run, Dialogs& dialogs, Clock today, QWidget* 
     w_.grdTF40111->setModel(&roster_);
     w_.trg_TF40111_grid->setModel(&feeGrid_);
     SetupRosterView(*w_.grdTF40111);
+    selection_.SetSavePrompt(&saving_);
+    classRoster_.SetSavePrompt(&saving_);
+    commands_.SetSaving(&saving_, &deletion_);
     Connect();
     ConnectCommands();
     ConnectEditing();
@@ -210,6 +215,12 @@ void frmTF40110::ShowState() {
     else if (roster->currentIndex().row() != current.row())
         roster->setCurrentIndex(current,
                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    // After the current row, which scrolls itself into view.
+    if (state_.RosterTopRow > 0) {
+        w_.grdTF40111->scrollTo(roster_.index(state_.RosterTopRow - 1, 0),
+                                QAbstractItemView::PositionAtTop);
+        state_.RosterTopRow = 0;
+    }
 }
 
 // Closing the window leaves it as the menu's 離開 does; it stays when a save the person asked

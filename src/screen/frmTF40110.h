@@ -8,9 +8,11 @@
 #include "CellAcceptance.h"
 #include "ClassRoster.h"
 #include "CommandWindow.h"
+#include "FeeDeletion.h"
 #include "FeeGridModel.h"
 #include "FeeLineTable.h"
 #include "FeeLines.h"
+#include "FeeSaving.h"
 #include "LineCommands.h"
 #include "PeriodSelection.h"
 #include "PickerList.h"
@@ -25,7 +27,6 @@
 
 class Dialogs;
 class KeyLockPanels;
-class SavePrompt;
 struct RunContext;
 
 // The fee window. It shows the screen's state in its controls, hands the person's edits and
@@ -45,10 +46,6 @@ class frmTF40110 : public QMainWindow, private StatusPanel, private CommandWindo
     // Entry of the class list chosen, as by the person.
     void ChooseClass(int entry);
 
-    void SetSavePrompt(SavePrompt* prompt) {
-        selection_.SetSavePrompt(prompt);
-        commands_.SetSavePrompt(prompt);
-    }
     const ScreenState& State() const { return state_; }
     const ScreenWidgets& Controls() const { return w_; }
 
@@ -73,6 +70,7 @@ class frmTF40110 : public QMainWindow, private StatusPanel, private CommandWindo
     void ShowState();
     void SetupFeeGrid();
     void Connect();
+    void ConnectSaving();
     bool MonthBoxEvent(QEvent* event);
     void MoveFocus(bool next);
 
@@ -98,6 +96,8 @@ class frmTF40110 : public QMainWindow, private StatusPanel, private CommandWindo
     LineCommands lineCommands_;
     PickerModel pickerModel_;
     PickerList picker_;
+    FeeSaving saving_;
+    FeeDeletion deletion_;
     ScreenCommands commands_;
     FormResizer resizer_;
     KeyLockPanels* keyLocks_;

@@ -1,6 +1,7 @@
 #include "ScreenFixture.h"
 
 #include "data/DbError.h"
+#include "text/TextRoutines.h"
 
 namespace {
 
@@ -124,4 +125,41 @@ void ScreenDatabase::Received(const QString& classKey, const QString& month, con
     database_.Exec(QStringLiteral("INSERT INTO TFM05 (BRANCH,CLASS_NO,FEE_YM,FEE_WAY,STUD_NO,"
                                   "COLL_AMT,PAY_AMT) VALUES ('01',%1,%2,%3,%4,0,%5)")
                        .arg(Q(classKey), Q(month), Q(way), Q(student), amount));
+}
+
+void ScreenDatabase::Payment(const QString& classKey, const QString& month, const QString& student,
+                             const QString& way, const QString& seq, const QString& amount) {
+    database_.Exec(QStringLiteral("INSERT INTO TFT09 (BRANCH,CLASS_NO,FEE_YM,STUD_NO,FEE_WAY,"
+                                  "PAY_SEQ,PAY_AMT) VALUES ('01',%1,%2,%3,%4,%5,%6)")
+                       .arg(Q(classKey), Q(month), Q(student), Q(way), Q(seq), amount));
+}
+
+void ScreenDatabase::ProcessingFlag(const QString& classKey, const QString& student,
+                                    const QString& flag) {
+    database_.Exec(QStringLiteral("INSERT INTO TFM06 (BRANCH,CLASS_NO,STUD_NO,PROC_YN) VALUES "
+                                  "('01',%1,%2,%3)")
+                       .arg(Q(classKey), Q(student), Q(flag)));
+}
+
+QStringList ScreenDatabase::Rows(const QString& sql) {
+    Gateway& db = database_.Direct();
+    QString statement = sql;
+    db.OpenResultSet(statement);
+    const auto result = db.ResultSet();
+    QStringList rows;
+    for (; !result->Eof(); result->MoveNext()) {
+        QStringList values;
+        for (int field = 0; field < result->FieldNames().size(); ++field) {
+            const QVariant value = result->Field(field);
+            const int type = value.typeId();
+            const bool number =
+                type == QMetaType::Double || type == QMetaType::Int || type == QMetaType::LongLong;
+            values.append(value.isNull() ? QStringLiteral("<null>")
+                          : number       ? PlainNumber(value.toDouble())
+                                         : value.toString());
+        }
+        rows.append(values.join(u'|'));
+    }
+    db.ReleaseDataObjects();
+    return rows;
 }

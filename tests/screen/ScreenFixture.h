@@ -57,6 +57,13 @@ class ScreenDatabase {
               const QString& lineRemark = "");
     void Received(const QString& classKey, const QString& month, const QString& student,
                   const QString& way, const QString& amount);
+    void Payment(const QString& classKey, const QString& month, const QString& student,
+                 const QString& way, const QString& seq, const QString& amount);
+    void ProcessingFlag(const QString& classKey, const QString& student, const QString& flag);
+
+    // The rows of a query on the database itself, each as its values joined by "|"; numbers
+    // in plain decimal, so that every engine gives the same text.
+    QStringList Rows(const QString& sql);
 
   private:
     TestDatabase database_;

@@ -25,7 +25,10 @@ struct PaintedStatus : StatusPanel {
 // Counts the save prompts and what was committed when each came.
 struct CountingPrompt : SavePrompt {
     explicit CountingPrompt(const ScreenState& state) : state(state) {}
-    void AskSaveChanges() override { committedAtPrompt.append(state.txtFEE_YM); }
+    bool AskSaveChanges() override {
+        committedAtPrompt.append(state.txtFEE_YM);
+        return true;
+    }
     const ScreenState& state;
     QStringList committedAtPrompt;
 };

@@ -51,7 +51,9 @@ class TestDatabase {
 
     // A gateway over the database, opened on first use, as the program would open it.
     Gateway& Db();
-    // Runs set-up SQL on a direct connection to the database (never through the service).
+    // A direct connection to the database itself (never through the service).
+    Gateway& Direct();
+    // Runs set-up SQL on the direct connection.
     void Exec(const QString& sql);
     void ExecAll(const QStringList& statements);
 
@@ -59,7 +61,6 @@ class TestDatabase {
     ScriptedDialogs& Person() { return person_; }
 
   private:
-    Gateway& Direct();
     QString ServiceRole() const;
 
     Backend backend_;

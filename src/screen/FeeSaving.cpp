@@ -1,0 +1,325 @@
+#include "FeeSaving.h"
+
+#include "BusyPointer.h"
+#include "ClassRoster.h"
+#include "FeeGridModel.h"
+#include "FeeLineTable.h"
+#include "HandlerRun.h"
+#include "ProcessingFlag.h"
+#include "ScreenContext.h"
+#include "ScreenState.h"
+#include "StatusReport.h"
+#include "data/Gateway.h"
+#include "data/Queries.h"
+#include "data/StudentMonthTransaction.h"
+#include "text/Dialogs.h"
+#include "text/RocCalendar.h"
+#include "text/TextRoutines.h"
+
+namespace {
+
+const QString Check = QStringLiteral("檢查");
+const QString Saving = QStringLiteral("存檔中...請稍待... ");
+const QString Saved = QStringLiteral("存檔完畢...");
+const QString Z1 = QStringLiteral("Z1");
+const QString Z3 = QStringLiteral("Z3");
+const QString Paragraph = QStringLiteral("\r\n\r\n");
+
+// The roster scrolls back to a remembered row below this one.
+constexpr int RosterRowsInView = 18;
+constexpr int RosterRowsAbove = 10;
+
+QString Quoted(const QString& value) {
+    return u'\'' + QuoteDoubled(value) + u'\'';
+}
+
+// A value as the statements write it: quoted, followed by the separator.
+QString Value(const QString& value) {
+    return Quoted(value) + QStringLiteral(" , ");
+}
+
+// Today's date and the time, as each statement is built.
+struct Stamp {
+    QString date;
+    QString time;
+};
+
+Stamp StampOf(const QDateTime& now) {
+    return {now.toString(QStringLiteral("yyyyMMdd")), now.toString(QStringLiteral("HHmmss"))};
+}
+
+bool IsFeeWay(const QString& way) {
+    return way == u"1" || way == u"2" || way == u"3";
+}
+
+QString PaymentsPosted() {
+    return QStringList{QStringLiteral("已有入帳資料,"),
+                       QStringLiteral("請至[學生繳費程式]中,將<入帳費用>刪除 ,  "),
+                       QStringLiteral("方可變更應收費用."),
+                       QStringLiteral("注意:修改<應收金額>後記得重新入帳.")}
+        .join(Paragraph);
+}
+
+// What stands between the student's rows and the statements' end: the student month's keys.
+QString StudentMonthCondition(const QString& branch, const StudentMonth& key) {
+    return QStringLiteral(" Where STUD_NO = '") + QuoteDoubled(key.StudNo.trimmed()) +
+           QStringLiteral("' ") + QStringLiteral(" AND BRANCH = '") + QuoteDoubled(branch) +
+           QStringLiteral("' ") + QStringLiteral(" AND CLASS_NO = '") + QuoteDoubled(key.ClassKey) +
+           QStringLiteral("' ");
+}
+
+QString DeleteLines(const QString& branch, const StudentMonth& key) {
+    return QStringLiteral("Delete From TFT08 ") + StudentMonthCondition(branch, key) +
+           QStringLiteral(" AND FEE_YM = '") + QuoteDoubled(key.FeeMonth) + QStringLiteral("' ");
+}
+
+QString DeleteSummary(const QString& branch, const StudentMonth& key, const QString& way) {
+    return QStringLiteral("DELETE FROM TFM05 ") + StudentMonthCondition(branch, key) +
+           QStringLiteral(" AND FEE_WAY='") + way + QStringLiteral("' ") +
+           QStringLiteral(" AND FEE_YM = '") + QuoteDoubled(key.FeeMonth) + QStringLiteral("' ");
+}
+
+// The summary row of a fee way from the stored lines: the ordinary row (paid: the paid
+// amount) sums every kind but "Z3", the "Z3" row (paid: none) the "Z3" lines.
+QString InsertSummary(const QString& branch, const StudentMonth& key, const QString& way,
+                      const QString& user, const Stamp& stamp, const std::optional<QString>& paid) {
+    const QString head =
+        QStringLiteral(
+            " INSERT INTO TFM05 (BRANCH,CLASS_NO,FEE_YM,FEE_WAY,STUD_NO,COLL_AMT,PAY_AMT,"
+            "MONTH_COLL_AMT,MONTH_PAY_AMT,ACCT_EMP,") +
+        QStringLiteral(" ENTRY_ID, ENTRY_DATE, ENTRY_TIME, ") +
+        QStringLiteral(" MODIFY_ID, MODIFY_DATE, MODIFY_TIME ");
+    const QString amounts =
+        paid ? QStringLiteral(" ) SELECT BRANCH,CLASS_NO,FEE_YM,FEE_WAY,STUD_NO,SUM(ADJ_AMT),") +
+                   *paid + QStringLiteral(",SUM(ADJ_AMT),0,")
+             : QStringLiteral(
+                   " ) SELECT "
+                   "BRANCH,CLASS_NO,FEE_YM,FEE_WAY,STUD_NO,SUM(ADJ_AMT),0,SUM(ADJ_AMT),0,");
+    const QString stamps = Value(user) + Value(user) + Value(stamp.date) + Value(stamp.time) +
+                           (paid ? Value(user) : QStringLiteral("'Z3'") + QStringLiteral(" , ")) +
+                           Value(stamp.date) + Quoted(stamp.time) + QStringLiteral("  ");
+    return head + amounts + stamps + QStringLiteral(" FROM TFT08  WHERE 1 = 1 ") +
+           QStringLiteral(" and STUD_NO = '") + QuoteDoubled(key.StudNo.trimmed()) +
+           QStringLiteral("' ") + QStringLiteral(" AND BRANCH = '") + QuoteDoubled(branch) +
+           QStringLiteral("' ") + QStringLiteral(" AND CLASS_NO = '") + QuoteDoubled(key.ClassKey) +
+           QStringLiteral("' ") + QStringLiteral(" AND FEE_WAY='") + way + QStringLiteral("' ") +
+           (paid ? QStringLiteral(" AND FEE_KIND <> 'Z3' ")
+                 : QStringLiteral(" AND FEE_KIND = 'Z3' ")) +
+           QStringLiteral(" AND FEE_YM = '") + QuoteDoubled(key.FeeMonth) + QStringLiteral("' ") +
+           QStringLiteral(" GROUP BY BRANCH,CLASS_NO,FEE_YM,FEE_WAY,STUD_NO ");
+}
+
+// The paid amount of TFT09 for the student month, of one fee way or of all, to whole units.
+double PaidAmount(Gateway& db, const QString& branch, const StudentMonth& key,
+                  const QString& way = {}) {
+    const QString wayCondition =
+        way.isEmpty() ? QString() : QStringLiteral(" and FEE_WAY = '") + way + QStringLiteral("'");
+    const QString condition = QStringLiteral("BRANCH='") + QuoteDoubled(branch) +
+                              QStringLiteral("'") + wayCondition +
+                              QStringLiteral(" AND STUD_NO='") + QuoteDoubled(key.StudNo) +
+                              QStringLiteral("' AND FEE_YM='") + QuoteDoubled(key.FeeMonth) +
+                              QStringLiteral("' AND CLASS_NO");
+    return RoundHalfEven(TextValue(LookupFields(db, QStringLiteral("SUM(PAY_AMT)"),
+                                                QStringLiteral("TFT09"), condition, key.ClassKey)));
+}
+
+}  // namespace
+
+bool FeeSaving::SaveStudentFees() {
+    if (!CheckFeeMonth() || !CheckStudent() || !CheckLines() || !CheckPayments() ||
+        !CheckAllLinesShown())
+        return false;
+    ScreenState& state = context_.state;
+    StatusReport& status = context_.status;
+    {
+        BusyPointer busy;
+        status.ReportStatus(Saving);
+        const bool nothingToStore =
+            NzText(state.txtFEE_YM).isEmpty() || NzText(state.txtCLASS_NO).isEmpty();
+        bool stored = nothingToStore;
+        if (!nothingToStore &&
+            !RunHandler(context_.dialogs, status, [this, &stored] { stored = Store(); }))
+            return false;
+        status.ReportStatus(QString());
+        if (!stored) return false;
+        state.Changed = 0;
+    }
+    status.ReportStatus(Saved);
+    return true;
+}
+
+bool FeeSaving::CheckFeeMonth() {
+    if (IsValidYearMonth(context_.state.txtFEE_YM)) return true;
+    context_.dialogs.Show(QStringLiteral("收費年月 格式錯誤(YYMM)!!!!"), QStringLiteral("注意"),
+                          MsgIcon::None);
+    return false;
+}
+
+bool FeeSaving::CheckStudent() {
+    if (!NzText(context_.state.txtSTUD_NO).isEmpty()) return true;
+    context_.dialogs.Show(QStringLiteral("請先輸入學生編號"), Check, MsgIcon::Information);
+    return false;
+}
+
+// The first offending line in row order decides; a line's fee way before its duplicates.
+bool FeeSaving::CheckLines() {
+    for (int r = 1; r <= FeeLineTable::MaxFeeLines; ++r) {
+        if (!table_.InUse(r)) continue;
+        if (!IsFeeWay(table_.Cell(r, FeeLineTable::FeeWay))) {
+            context_.dialogs.Show(QStringLiteral("第 %1 筆，請輸入期／月收!!").arg(r), Check,
+                                  MsgIcon::None);
+            return false;
+        }
+        for (int s = r + 1; s <= FeeLineTable::MaxFeeLines; ++s) {
+            if (table_.Cell(s, FeeLineTable::FeeKind) != table_.Cell(r, FeeLineTable::FeeKind))
+                continue;
+            context_.dialogs.Show(
+                QStringLiteral("第 %1 和第 %2 筆 費用項目 重複, 請更正").arg(r).arg(s), Check,
+                MsgIcon::None);
+            grid_.ReRead();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool FeeSaving::CheckPayments() {
+    const ScreenState& state = context_.state;
+    if (AmountValue(state.txtPAY_AMT_TOT) != 0) {
+        context_.dialogs.Show(PaymentsPosted(), Check, MsgIcon::Information);
+        return false;
+    }
+    struct Way {
+        const QString& total;
+        const QString& paid;
+        const char* name;
+        const char* sendTo;
+    };
+    for (const Way& way : {Way{state.txtTOT1_AMT, state.txtPAY_AMT1, "學期應收 已有入帳,",
+                               "請至[學生繳費程式]中,將<入帳費用>刪除 ,  "},
+                           Way{state.txtTOT2_AMT, state.txtPAY_AMT2, "每月應收 已有入帳,",
+                               "請至[學生繳費程式]中,將<入帳費用>刪除,   "},
+                           Way{state.txtTOT3_AMT, state.txtPAY_AMT3, "每期應收 已有入帳,",
+                               "請至[學生繳費程式]中,將<入帳費用>刪除,   "}}) {
+        if (AmountValue(way.total) != 0 || TextValue(way.paid) <= 0) continue;
+        context_.dialogs.Show(
+            QStringList{QString::fromUtf8(way.name), QString::fromUtf8(way.sendTo),
+                        QStringLiteral("方可刪除應收費用.")}
+                .join(Paragraph),
+            Check, MsgIcon::Information);
+        return false;
+    }
+    return true;
+}
+
+// A month holding more lines than the grid shows would lose the unshown ones.
+bool FeeSaving::CheckAllLinesShown() {
+    const auto& unshown = context_.state.UnshownLines;
+    if (!unshown) return true;
+    const QString condition = QStringLiteral("BRANCH='") + QuoteDoubled(context_.branch) +
+                              QStringLiteral("' AND STUD_NO='") + QuoteDoubled(unshown->StudNo) +
+                              QStringLiteral("' AND CLASS_NO = '") +
+                              QuoteDoubled(unshown->ClassKey) + QStringLiteral("' AND FEE_YM");
+    const QString stored = LookupFields(context_.db, QStringLiteral("COUNT(*)"),
+                                        QStringLiteral("TFT08"), condition, unshown->FeeMonth);
+    context_.dialogs.Show(QStringLiteral("此學生本月共有 %1 筆費用資料，超過畫面可顯示的 %2 筆，"
+                                         "存檔會覆蓋未顯示的資料，本月費用不能在此畫面存檔。")
+                              .arg(stored)
+                              .arg(FeeLineTable::MaxFeeLines),
+                          Check, MsgIcon::Warning);
+    return false;
+}
+
+// Reads first, then every write as one all-or-nothing call, all in the student month's turn.
+bool FeeSaving::Store() {
+    const ScreenState& state = context_.state;
+    const StudentMonth key{state.txtCLASS_NO, RocYearMonthToAd(NzText(state.txtFEE_YM)),
+                           state.txtSTUD_NO};
+    StudentMonthTransaction transaction(context_.db, context_.branch, key.ClassKey, key.FeeMonth,
+                                        NzText(key.StudNo));
+    if (PaidSinceLoaded(key)) return false;
+    QStringList writes;
+    if (StoredZ1Lines(context_.db, context_.branch, key) > 0 && !HasZ1Line())
+        writes.append(ResetProcessingFlag(context_.branch, key.ClassKey, key.StudNo));
+    writes.append(LineWrites(key));
+    for (const QString& way : {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")})
+        writes.append(SummaryWrites(key, way));
+    if (!context_.db.ExecuteStatements(writes)) {
+        context_.dialogs.Show(QStringLiteral("存檔未完成：只寫入了一部分資料。\r"
+                                             "畫面上的費用仍未存檔，請再存檔一次。"),
+                              QStringLiteral("注意"), MsgIcon::Warning);
+        return false;
+    }
+    transaction.Commit();
+    return true;
+}
+
+// Payments posted by the payment program after this student was loaded: the receivables
+// are no longer this screen's to change.
+bool FeeSaving::PaidSinceLoaded(const StudentMonth& key) {
+    if (PaidAmount(context_.db, context_.branch, key) == AmountValue(context_.state.txtPAY_AMT_TOT))
+        return false;
+    context_.dialogs.Show(PaymentsPosted(), Check, MsgIcon::Information);
+    return true;
+}
+
+bool FeeSaving::HasZ1Line() const {
+    for (int row = 1; row <= FeeLineTable::MaxFeeLines; ++row)
+        if (table_.Cell(row, FeeLineTable::FeeKind) == Z1) return true;
+    return false;
+}
+
+QStringList FeeSaving::LineWrites(const StudentMonth& key) {
+    QStringList writes{DeleteLines(context_.branch, key)};
+    for (int row = 1; row <= FeeLineTable::MaxFeeLines; ++row)
+        if (!NzText(table_.Cell(row, FeeLineTable::FeeKind)).isEmpty())
+            writes.append(InsertLine(key, row));
+    return writes;
+}
+
+QStringList FeeSaving::SummaryWrites(const StudentMonth& key, const QString& way) {
+    const QString paid = PlainNumber(PaidAmount(context_.db, context_.branch, key, way));
+    return {DeleteSummary(context_.branch, key, way),
+            InsertSummary(context_.branch, key, way, userId_, StampOf(now_()), paid),
+            InsertSummary(context_.branch, key, way, userId_, StampOf(now_()), std::nullopt)};
+}
+
+QString FeeSaving::InsertLine(const StudentMonth& key, int row) const {
+    auto cell = [this, row](int column) { return table_.Cell(row, column); };
+    auto amount = [&cell](int column) {
+        return PlainNumber(AmountValue(cell(column))) + QStringLiteral(" , ");
+    };
+    const Stamp stamp = StampOf(now_());
+    return QStringLiteral(
+               "Insert Into TFT08 ( BRANCH,CLASS_NO,FEE_YM,STUD_NO,DATA_SEQ,FEE_KIND,FEE_WAY,") +
+           QStringLiteral("FEE_AMT,DISC_AMT,ADJ_AMT,REMK,REMK2,") +
+           QStringLiteral(" ENTRY_ID, ENTRY_DATE, ENTRY_TIME, ") +
+           QStringLiteral(" MODIFY_ID, MODIFY_DATE, MODIFY_TIME ") +
+           QStringLiteral(" ) Values ( ") + Value(context_.branch) + Value(key.ClassKey) +
+           Value(key.FeeMonth) + Value(NzText(key.StudNo)) +
+           Quoted(QStringLiteral("%1").arg(row, 4, 10, QLatin1Char('0'))) + QStringLiteral(", ") +
+           Value(NzText(cell(FeeLineTable::FeeKind))) + Value(NzText(cell(FeeLineTable::FeeWay))) +
+           amount(FeeLineTable::Amount) + amount(FeeLineTable::Discount) +
+           amount(FeeLineTable::LineTotal) + SqlLiteral(context_.state.txtREMK) +
+           QStringLiteral(" , ") + SqlLiteral(cell(FeeLineTable::LineRemark)) +
+           QStringLiteral(" , ") + Value(userId_) + Value(stamp.date) + Value(stamp.time) +
+           Value(userId_) + Value(stamp.date) + Quoted(stamp.time) + QStringLiteral(" ) ");
+}
+
+bool FeeSaving::AskSaveChanges() {
+    ScreenState& state = context_.state;
+    if (state.Changed != 1) return true;
+    const MsgAnswer answer =
+        context_.dialogs.Show(QStringLiteral("是否變更儲存??"), QStringLiteral("變更儲存"),
+                              MsgIcon::Question, MsgButtons::YesNo);
+    if (answer != MsgAnswer::Yes) {
+        state.Changed = 0;
+        return true;
+    }
+    state.SavedRosterRow = static_cast<short>(state.RosterRow);
+    const bool saved = SaveStudentFees();
+    if (state.RosterRow != state.SavedRosterRow) roster_.RowChanged(state.SavedRosterRow);
+    if (state.SavedRosterRow > RosterRowsInView)
+        state.RosterTopRow = state.SavedRosterRow - RosterRowsAbove;
+    return saved;
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "SavePrompt.h"
+
+struct ScreenContext;
+struct StudentMonth;
+class ClassRoster;
+class FeeGridModel;
+class FeeLineTable;
+
+// Storing what the fee grid shows for the chosen class, fee month and student: the student's
+// fee lines (TFT08) replaced, the summary rows per fee way (TFM05) rebuilt, the processing flag
+// (TFM06) set back when a stored "Z1" line has gone. All of it is one piece of work: it holds
+// the student month's turn, and on any failure nothing of it stays written.
+class FeeSaving : public SavePrompt {
+  public:
+    using Clock = std::function<QDateTime()>;
+
+    FeeSaving(ScreenContext& context, FeeLineTable& table, FeeGridModel& grid, ClassRoster& roster,
+              QString userId, Clock now = &QDateTime::currentDateTime)
+        : context_(context),
+          table_(table),
+          grid_(grid),
+          roster_(roster),
+          userId_(std::move(userId)),
+          now_(std::move(now)) {}
+
+    // Answers whether the save completed; `Changed` is then 0. Otherwise the person has been
+    // told why, nothing was written and `Changed` keeps its value.
+    bool SaveStudentFees();
+    bool AskSaveChanges() override;
+
+  private:
+    bool CheckFeeMonth();
+    bool CheckStudent();
+    bool CheckLines();
+    bool CheckPayments();
+    bool CheckAllLinesShown();
+    bool Store();
+    bool PaidSinceLoaded(const StudentMonth& key);
+    bool HasZ1Line() const;
+    QStringList LineWrites(const StudentMonth& key);
+    QStringList SummaryWrites(const StudentMonth& key, const QString& way);
+    QString InsertLine(const StudentMonth& key, int row) const;
+
+    ScreenContext& context_;
+    FeeLineTable& table_;
+    FeeGridModel& grid_;
+    ClassRoster& roster_;
+    QString userId_;
+    Clock now_;
+};

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QDateTime>
+#include <ostream>
+
+#include "FeeDeletion.h"
+#include "FeeSaving.h"
+#include "ScreenLogic.h"
+
+// Failure output shows texts, not their bytes.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
+// The screen's logic with saving and deleting, over one branch whose class C1 has the students
+// S1 and S2 in the fee month 97/12 (200812), and the fee kinds A1, B2, C3, Z1 and Z3.
+class SavingFixture {
+  public:
+    static QDateTime Now() { return {QDate(2008, 12, 15), QTime(9, 8, 7)}; }
+
+    explicit SavingFixture(ScreenDatabase& db, Gateway& gateway)
+        : db_(db),
+          logic(gateway),
+          saving(logic.context, logic.table, logic.grid, logic.roster, QStringLiteral("clerk"),
+                 &Now),
+          deletion(logic.context) {
+        logic.selection.SetSavePrompt(&saving);
+        logic.roster.SetSavePrompt(&saving);
+    }
+
+    // The rows the class, students, fee kinds and processing flags need.
+    static void Seed(ScreenDatabase& db);
+
+    void Stored(const QString& seq, const QString& kind, const QString& way, const QString& amount,
+                const QString& discount = QStringLiteral("0"), const QString& remark = {},
+                const QString& lineRemark = {});
+    void Load() { logic.ChooseClass(QStringLiteral("97/12"), QStringLiteral("C1")); }
+    // A line as the person leaves it in the grid.
+    void SetLine(int row, const QString& kind, const QString& way, const QString& amount,
+                 const QString& discount = QStringLiteral("0"), const QString& lineRemark = {});
+    void ClearLine(int row);
+
+    // S1's rows of the month: fee lines, summary rows (sorted) and every processing flag.
+    QStringList Lines();
+    QStringList Summary();
+    QStringList Flags();
+    // Everything the save and the deletion may touch, for before-and-after comparisons.
+    QStringList Dump();
+
+    ScreenDatabase& db_;
+    ScreenLogic logic;
+    FeeSaving saving;
+    FeeDeletion deletion;
+};

@@ -1,0 +1,362 @@
+#include <gtest/gtest.h>
+
+#include <barrier>
+#include <functional>
+#include <thread>
+
+#include "SavingFixture.h"
+#include "data/DbError.h"
+#include "data/DirectGateway.h"
+
+namespace {
+
+const QString Posted = QStringLiteral(
+    "已有入帳資料,\r\n\r\n請至[學生繳費程式]中,將<入帳費用>刪除 ,  \r\n\r\n方可變更應收費用."
+    "\r\n\r\n注意:修改<應收金額>後記得重新入帳.");
+
+std::vector<Backend> SaveBackends() {
+    return {{QStringLiteral("sqlite")},
+            {QStringLiteral("postgres")},
+            {QStringLiteral("remote_sqlite"), true},
+            {QStringLiteral("remote_postgres"), true}};
+}
+
+// ---- the save's cases, each on every engine and in the remote mode ----
+
+struct SaveCase {
+    const char* name;
+    std::function<void(SavingFixture&)> stored;  // before the student is loaded
+    std::function<void(SavingFixture&)> edit;    // what the person does on screen
+    QString refusal;  // the message of a refused save; empty: the save goes through
+    QStringList lines = {};
+    QStringList summary = {};
+    QStringList flags = {};
+};
+
+void PrintTo(const SaveCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const QStringList UntouchedFlags{"C1|S1|Y", "C1|S2|Y", "C2|S1|Y"};
+
+const SaveCase SaveCases[] = {
+    {"AllWaysGapsZ3AndARemovedZ1",
+     [](SavingFixture& f) {
+         f.Stored("0001", "Z1", "1", "100");
+         f.Stored("0002", "Z3", "3", "200");
+     },
+     [](SavingFixture& f) {  // shown: row 1 Z1, row 2 Z3
+         f.SetLine(1, "A1", "1", "3000", "-500", "學費");
+         f.SetLine(4, "B2", "2", "1000");
+         f.SetLine(5, "C3", "3", "400");
+         f.logic.state.txtREMK = QStringLiteral("十二月");
+     },
+     {},
+     {"0001|A1|1|3000|-500|2500|十二月|學費", "0002|Z3|3|200|0|200|十二月|",
+      "0004|B2|2|1000|0|1000|十二月|", "0005|C3|3|400|0|400|十二月|"},
+     {"1|2500|0|2500|0|clerk", "2|1000|0|1000|0|clerk", "3|200|0|200|0|Z3", "3|400|0|400|0|clerk"},
+     {"C1|S1|N", "C1|S2|Y", "C2|S1|Y"}},
+    {"AZ1StillShownLeavesTheFlag",
+     [](SavingFixture& f) { f.Stored("0001", "Z1", "1", "100"); },
+     [](SavingFixture& f) { f.SetLine(2, "A1", "2", "500"); },
+     {},
+     {"0001|Z1|1|100|0|100||", "0002|A1|2|500|0|500||"},
+     {"1|100|0|100|0|clerk", "2|500|0|500|0|clerk"},
+     UntouchedFlags},
+    {"NoLineLeftRemovesLinesAndSummaries",
+     [](SavingFixture& f) {
+         f.Stored("0001", "A1", "1", "100");
+         f.db_.Received("C1", "200812", "S1", "1", "0");
+     },
+     [](SavingFixture& f) { f.ClearLine(1); },
+     {},
+     {},
+     {},
+     UntouchedFlags},
+    {"AWayOfZ3LinesOnlyGetsOnlyTheZ3Row",
+     [](SavingFixture& f) { f.Stored("0001", "Z3", "2", "300"); },
+     [](SavingFixture& f) { f.logic.state.Changed = 1; },
+     {},
+     {"0001|Z3|2|300|0|300||"},
+     {"2|300|0|300|0|Z3"},
+     UntouchedFlags},
+    {"KindsDifferingInCaseAreNoDuplicates",
+     nullptr,
+     [](SavingFixture& f) {
+         f.SetLine(1, "A1", "1", "100");
+         f.SetLine(2, "a1", "1", "50");
+     },
+     {},
+     {"0001|A1|1|100|0|100||", "0002|a1|1|50|0|50||"},
+     {"1|150|0|150|0|clerk"},
+     UntouchedFlags},
+    {"AWayOtherThan123IsRefused", nullptr,
+     [](SavingFixture& f) {
+         f.SetLine(1, "A1", "1", "100");
+         f.SetLine(2, "B2", "4", "100");
+     },
+     QStringLiteral("第 2 筆，請輸入期／月收!!")},
+    {"TheFirstDuplicatePairIsNamed", nullptr,
+     [](SavingFixture& f) {
+         f.SetLine(1, "A1", "1", "100");
+         for (int row : {2, 5, 7}) f.SetLine(row, "B2", "2", "100");
+     },
+     QStringLiteral("第 2 和第 5 筆 費用項目 重複, 請更正")},
+    {"APaidTotalShownIsRefused",
+     [](SavingFixture& f) {
+         f.Stored("0001", "A1", "1", "100");
+         f.db_.Received("C1", "200812", "S1", "1", "100");
+     },
+     [](SavingFixture& f) { f.SetLine(1, "A1", "1", "200"); }, Posted},
+    {"ASemesterPaidWithoutReceivableIsRefused",
+     [](SavingFixture& f) {
+         f.Stored("0001", "B2", "2", "100");
+         f.db_.Received("C1", "200812", "S1", "1", "500");
+         f.db_.Received("C1", "200812", "S1", "2", "-500");
+     },
+     [](SavingFixture& f) { f.SetLine(1, "B2", "2", "200"); },
+     QStringLiteral("學期應收 已有入帳,\r\n\r\n請至[學生繳費程式]中,將<入帳費用>刪除 ,  \r\n\r\n"
+                    "方可刪除應收費用.")},
+    {"APaymentPostedAfterLoadingIsRefused",
+     [](SavingFixture& f) { f.Stored("0001", "A1", "1", "100"); },
+     [](SavingFixture& f) {
+         f.db_.Payment("C1", "200812", "S1", "1", "0001", "100");
+         f.SetLine(1, "A1", "1", "200");
+     },
+     Posted},
+    {"AMonthWithUnshownLinesIsRefused",
+     [](SavingFixture& f) {
+         for (int n = 1; n <= 31; ++n) {
+             const QString kind = QStringLiteral("K%1").arg(n, 2, 10, QLatin1Char('0'));
+             f.db_.FeeKind(kind, kind);
+             f.Stored(QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0')), kind, "1", "10");
+         }
+     },
+     [](SavingFixture& f) { f.SetLine(1, "K01", "1", "20"); },
+     QStringLiteral("此學生本月共有 31 筆費用資料，超過畫面可顯示的 30 筆，"
+                    "存檔會覆蓋未顯示的資料，本月費用不能在此畫面存檔。")},
+};
+
+class SaveCaseTest : public testing::TestWithParam<std::tuple<Backend, SaveCase>> {
+  protected:
+    void SetUp() override {
+        TF_REQUIRE_DATABASE(db.Database());
+        SavingFixture::Seed(db);
+    }
+    ScreenDatabase db{std::get<0>(GetParam())};
+    SavingFixture f{db, db.Db()};
+};
+
+TEST_P(SaveCaseTest, LeavesTheTablesAsTheLinesOnScreen) {
+    const SaveCase& c = std::get<1>(GetParam());
+    if (c.stored) c.stored(f);
+    f.Load();
+    c.edit(f);
+    f.logic.person.Clear();
+    const QStringList before = f.Dump();
+
+    const bool saved = f.saving.SaveStudentFees();
+
+    if (!c.refusal.isEmpty()) {
+        EXPECT_FALSE(saved);
+        ASSERT_FALSE(f.logic.person.Messages().isEmpty());
+        EXPECT_EQ(f.logic.person.Messages().last().text, c.refusal);
+        EXPECT_EQ(f.Dump(), before);
+        EXPECT_EQ(f.logic.state.Changed, 1);
+        return;
+    }
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(f.logic.person.Texts(), QStringList());
+    EXPECT_EQ(f.Lines(), c.lines);
+    EXPECT_EQ(f.Summary(), c.summary);
+    EXPECT_EQ(f.Flags(), c.flags);
+    EXPECT_EQ(f.logic.state.Changed, 0);
+    EXPECT_EQ(f.logic.status.Text(), QStringLiteral("存檔完畢..."));
+}
+
+std::string SaveCaseName(const testing::TestParamInfo<std::tuple<Backend, SaveCase>>& info) {
+    return std::get<0>(info.param).name.toStdString() + "_" + std::get<1>(info.param).name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SaveCaseTest,
+                         testing::Combine(testing::ValuesIn(SaveBackends()),
+                                          testing::ValuesIn(SaveCases)),
+                         SaveCaseName);
+
+// ---- one save looked at closely, on every engine ----
+
+class SavingTest : public testing::TestWithParam<Backend> {
+  protected:
+    void SetUp() override {
+        TF_REQUIRE_DATABASE(db.Database());
+        SavingFixture::Seed(db);
+    }
+    ScreenDatabase db{GetParam()};
+    SavingFixture f{db, db.Db()};
+};
+
+TEST_P(SavingTest, StampsTheUserAndTheClockAndReadsBeforeItWrites) {
+    f.Stored("0001", "Z1", "1", "100");
+    f.Load();
+    f.SetLine(1, "A1", "1", "100");
+    f.SetLine(2, "Z3", "2", "50");
+    db.Db().statements.clear();
+    ASSERT_TRUE(f.saving.SaveStudentFees());
+
+    EXPECT_EQ(db.Rows("select BRANCH,CLASS_NO,FEE_YM,STUD_NO,ENTRY_ID,ENTRY_DATE,ENTRY_TIME,"
+                      "MODIFY_ID,MODIFY_DATE,MODIFY_TIME from TFT08 where DATA_SEQ='0001'"),
+              QStringList{"01|C1|200812|S1|clerk|20081215|090807|clerk|20081215|090807"});
+    QStringList summaries = db.Rows(
+        "select FEE_WAY,ACCT_EMP,ENTRY_ID,ENTRY_DATE,ENTRY_TIME,MODIFY_ID,MODIFY_DATE,"
+        "MODIFY_TIME from TFM05");
+    summaries.sort();
+    EXPECT_EQ(summaries, (QStringList{"1|clerk|clerk|20081215|090807|clerk|20081215|090807",
+                                      "2|clerk|clerk|20081215|090807|Z3|20081215|090807"}));
+
+    QStringList order;
+    for (const QString& statement : db.Db().statements)
+        order.append(statement.simplified().section(u' ', 0, 2));
+    const QStringList paid(4, QStringLiteral("select SUM(PAY_AMT) from"));
+    QStringList expected = QStringList{paid.first(), "select COUNT(*) from"} + paid.mid(1) +
+                           QStringList{"UPDATE TFM06 SET", "Delete From TFT08", "Insert Into TFT08",
+                                       "Insert Into TFT08"};
+    for (int way = 1; way <= 3; ++way)
+        expected += QStringList{"DELETE FROM TFM05", "INSERT INTO TFM05", "INSERT INTO TFM05"};
+    EXPECT_EQ(order, expected);
+}
+
+// Texts a person may type that SQL or the wire could mistake for syntax.
+TEST_P(SavingTest, RemarksRoundTripExactly) {
+    const QString remark = QStringLiteral("O'Neil \\ -- ; {FN x} 收費");
+    const QString lineRemark = QStringLiteral("a'b\\c--;{}名");
+    f.Load();
+    f.SetLine(1, "A1", "1", "100", "0", lineRemark);
+    f.logic.state.txtREMK = remark;
+    ASSERT_TRUE(f.saving.SaveStudentFees());
+    f.logic.table.Clear();
+    f.logic.feeLines.LoadFeeLines();
+    EXPECT_EQ(f.logic.state.txtREMK, remark);
+    EXPECT_EQ(f.logic.table.Cell(1, FeeLineTable::LineRemark), lineRemark);
+}
+
+TEST_P(SavingTest, WithoutAClassTheSaveWritesNothingYetEnds) {
+    f.Stored("0001", "A1", "1", "100");
+    f.Load();
+    f.SetLine(1, "A1", "1", "900");
+    f.logic.state.txtCLASS_NO.clear();
+    const QStringList before = f.Dump();
+    EXPECT_TRUE(f.saving.SaveStudentFees());
+    EXPECT_EQ(f.Dump(), before);
+    EXPECT_EQ(f.logic.state.Changed, 0);
+    EXPECT_EQ(f.logic.panel.painted.last(), QStringLiteral("存檔完畢..."));
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, SavingTest, testing::ValuesIn(SaveBackends()), BackendName);
+
+// ---- failures at every statement leave the database as it was ----
+
+// Fails the k-th call that reaches the database (query, statement or commit).
+class FaultyGateway : public Gateway {
+  public:
+    explicit FaultyGateway(Gateway& inner) : inner_(inner) {}
+    // The k-th call from now on fails.
+    void FailAfter(int k) {
+        armedAt_ = steps_;
+        failAt_ = steps_ + k;
+    }
+    // Calls made since the failure was armed.
+    int Made() const { return steps_ - armedAt_; }
+    short ConnectionMode() const override { return inner_.ConnectionMode(); }
+    void OpenResultSet(QString& statement) override {
+        Step();
+        inner_.OpenResultSet(statement);
+        SetResult(inner_.ResultSet()->FieldNames(), inner_.ResultSet()->Rows());
+    }
+    bool ExecuteStatement(const QString& statement) override {
+        Step();
+        return inner_.ExecuteStatement(statement);
+    }
+    void BeginTransaction() override { inner_.BeginTransaction(); }
+    void BeginTurn(qint64 turn, std::chrono::milliseconds wait) override {
+        inner_.BeginTurn(turn, wait);
+    }
+    void CommitTransaction() override {
+        Step();
+        inner_.CommitTransaction();
+    }
+    void RollbackTransaction() override { inner_.RollbackTransaction(); }
+    void Close() override {}
+
+  private:
+    void Step() {
+        if (++steps_ == failAt_) throw DbError(-2147217900, QStringLiteral("injected failure"));
+    }
+    Gateway& inner_;
+    int steps_ = 0;
+    int armedAt_ = 0;
+    int failAt_ = -1;
+};
+
+std::vector<Backend> DirectSaveBackends() {
+    return {{QStringLiteral("sqlite")}, {QStringLiteral("postgres")}};
+}
+
+class FaultTest : public testing::TestWithParam<Backend> {
+  protected:
+    void SetUp() override {
+        TF_REQUIRE_DATABASE(db.Database());
+        SavingFixture::Seed(db);
+        SavingFixture f(db, db.Db());
+        f.Stored("0001", "Z1", "1", "100");
+        f.Stored("0002", "A1", "1", "300");
+    }
+
+    // Runs the work with its k-th database call failing, for k = 1, 2, ... until it completes
+    // before reaching the failure; answers how many calls it made then.
+    int EveryFault(const std::function<void(SavingFixture&)>& work) {
+        for (int k = 1;; ++k) {
+            SCOPED_TRACE(k);
+            FaultyGateway faulty(db.Db());
+            SavingFixture s(db, faulty);
+            const QStringList before = s.Dump();
+            s.Load();
+            Edit(s);
+            faulty.FailAfter(k);
+            work(s);
+            if (faulty.Made() < k) return faulty.Made();
+            EXPECT_EQ(s.Dump(), before);
+            EXPECT_EQ(s.logic.state.Changed, 1);
+            EXPECT_EQ(s.logic.status.Text(), QString());
+            EXPECT_TRUE(s.logic.person.Texts().join(u'\n').contains(u"injected failure"));
+            if (testing::Test::HasFailure()) return -1;
+        }
+    }
+    static void Edit(SavingFixture& s) {
+        s.ClearLine(2);  // the Z1 line goes (it is shown second, after A1)
+        s.SetLine(1, "A1", "1", "3000", "-500");
+        s.SetLine(3, "B2", "2", "1000");
+        s.SetLine(4, "C3", "3", "400");
+        s.SetLine(5, "Z3", "3", "200");
+        s.logic.person.Clear();
+    }
+
+    ScreenDatabase db{GetParam()};
+};
+
+TEST_P(FaultTest, ASaveFailingAnywhereLeavesTheDatabaseAsItWas) {
+    const int calls = EveryFault([](SavingFixture& s) { s.saving.SaveStudentFees(); });
+    // 5 reads, flag reset, delete, 4 inserts, 3 x 3 summary writes, the commit.
+    EXPECT_EQ(calls, 21);
+}
+
+TEST_P(FaultTest, ADeletionFailingAnywhereLeavesTheDatabaseAsItWas) {
+    const int calls = EveryFault([](SavingFixture& s) {
+        s.logic.person.Answer(MsgAnswer::Yes);
+        s.deletion.DeleteStudentFees();
+    });
+    EXPECT_EQ(calls, 5);  // the count, flag reset, two deletes, the commit
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, FaultTest, testing::ValuesIn(DirectSaveBackends()), BackendName);
+
+}  // namespace
