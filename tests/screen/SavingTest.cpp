@@ -7,6 +7,7 @@
 #include "SavingFixture.h"
 #include "data/DbError.h"
 #include "data/DirectGateway.h"
+#include "text/TextRoutines.h"
 
 namespace {
 
@@ -251,6 +252,83 @@ TEST_P(SavingTest, WithoutAClassTheSaveWritesNothingYetEnds) {
     EXPECT_EQ(f.logic.panel.painted.last(), QStringLiteral("存檔完畢..."));
 }
 
+// ---- deleting ----
+
+struct DeleteCase {
+    const char* name;
+    std::function<void(SavingFixture&)> prepare;  // after loading
+    QString message;                              // the refusal; empty: deleted
+};
+
+void PrintTo(const DeleteCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const DeleteCase DeleteCases[] = {
+    {"NoStudent", [](SavingFixture& f) { f.logic.state.txtSTUD_NO.clear(); },
+     QStringLiteral("請先選擇要刪除之學生")},
+    {"NoFeeMonth", [](SavingFixture& f) { f.logic.state.txtFEE_YM.clear(); },
+     QStringLiteral("請先選擇要刪除之年月")},
+    {"NoClassChosenThoughAKeyIsHeld", [](SavingFixture& f) { f.logic.state.cboCLASS.Choose(-1); },
+     QStringLiteral("請先選擇要刪除之班級")},
+    {"AnsweredNo", [](SavingFixture& f) { f.logic.person.Answer(MsgAnswer::No); },
+     QStringLiteral("是否確定要刪除 \n 97/12 \n 的費用資料??")},
+};
+
+class DeleteCaseTest : public testing::TestWithParam<DeleteCase> {
+  protected:
+    void SetUp() override {
+        TF_REQUIRE_DATABASE(db.Database());
+        SavingFixture::Seed(db);
+        f.Stored("0001", "A1", "1", "100");
+    }
+    ScreenDatabase db;
+    SavingFixture f{db, db.Db()};
+};
+
+TEST_P(DeleteCaseTest, StopsBeforeAnythingIsDeleted) {
+    f.Load();
+    GetParam().prepare(f);
+    f.logic.person.Clear();
+    const QStringList before = f.Dump();
+    f.deletion.DeleteStudentFees();
+    EXPECT_EQ(f.logic.person.Texts().last(), GetParam().message);
+    EXPECT_EQ(f.Dump(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Refusals, DeleteCaseTest, testing::ValuesIn(DeleteCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(SavingTest, DeletingRemovesTheMonthWhateverWasPaidAndKeepsTheScreen) {
+    f.Stored("0001", "Z1", "1", "100");
+    f.Stored("0002", "Z3", "2", "50");
+    f.Stored("0003", "A1", "3", "70");
+    db.Received("C1", "200812", "S1", "2", "50");
+    db.Payment("C1", "200812", "S1", "2", "0001", "50");
+    f.Load();
+    f.logic.state.Changed = 1;
+    f.logic.person.Clear();
+    f.logic.person.Answer(MsgAnswer::Yes);
+    f.deletion.DeleteStudentFees();
+
+    EXPECT_EQ(f.logic.person.Messages().size(), 1);  // the question only
+    EXPECT_EQ(f.logic.person.Messages().first().title, QStringLiteral("刪除資料"));
+    EXPECT_EQ(f.Lines(), QStringList());
+    EXPECT_EQ(f.Summary(), QStringList());
+    EXPECT_EQ(f.Flags(), (QStringList{"C1|S1|N", "C1|S2|Y", "C2|S1|Y"}));
+    EXPECT_EQ(db.Rows("select PAY_AMT from TFT09"), QStringList{"50"});
+    EXPECT_EQ(f.logic.table.Cell(1, FeeLineTable::FeeKind), QStringLiteral("Z1"));
+    EXPECT_EQ(f.logic.state.Changed, 1);
+}
+
+TEST_P(SavingTest, DeletingWithoutAStoredZ1LeavesTheFlags) {
+    f.Stored("0001", "A1", "1", "100");
+    f.Load();
+    f.deletion.DeleteStudentFees();  // the question answered Yes
+    EXPECT_EQ(f.Lines(), QStringList());
+    EXPECT_EQ(f.Flags(), UntouchedFlags);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, SavingTest, testing::ValuesIn(SaveBackends()), BackendName);
 
 // ---- failures at every statement leave the database as it was ----
@@ -358,5 +436,65 @@ TEST_P(FaultTest, ADeletionFailingAnywhereLeavesTheDatabaseAsItWas) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, FaultTest, testing::ValuesIn(DirectSaveBackends()), BackendName);
+
+// ---- two programs saving the same student month at once ----
+
+class RaceTest : public testing::TestWithParam<Backend> {
+  protected:
+    void SetUp() override {
+        TF_REQUIRE_DATABASE(db.Database());
+        SavingFixture::Seed(db);
+    }
+    ScreenDatabase db{GetParam()};
+};
+
+// Each contender has its own connection and screen, and saves its own lines round after round;
+// after every round the month holds exactly one contender's whole save.
+TEST_P(RaceTest, EveryRoundEndsWithOneWholeSave) {
+    constexpr int Rounds = 15;
+    const QStringList kinds[] = {{"A1", "B2", "C3"}, {"Z3", "A1"}};
+    std::barrier round(3);
+    std::atomic<int> failed = 0;
+    auto contender = [&](int who) {
+        DirectGateway own(db.Database().ConnectionText(), db.Database().AppDir());
+        SavingFixture f(db, own);
+        f.Load();
+        for (int r = 1; r <= Rounds; ++r) {
+            for (int line = 0; line < kinds[who].size(); ++line)
+                f.SetLine(line + 1, kinds[who].at(line), QString::number(line % 3 + 1),
+                          QString::number(100 * r + who));
+            if (!f.saving.SaveStudentFees()) ++failed;
+            round.arrive_and_wait();  // saved
+            round.arrive_and_wait();  // looked at
+        }
+    };
+    std::thread first(contender, 0);
+    std::thread second(contender, 1);
+    SavingFixture look(db, db.Db());
+    for (int r = 1; r <= Rounds; ++r) {
+        round.arrive_and_wait();
+        const QStringList lines = look.Lines();
+        QStringList stored;
+        for (const QString& line : lines) stored.append(line.section(u'|', 1, 1));
+        const int who = stored == kinds[0] ? 0 : stored == kinds[1] ? 1 : -1;
+        EXPECT_NE(who, -1) << lines.join(u' ').toStdString();
+        QStringList sums;
+        for (const QString& line : lines)
+            sums.append(line.section(u'|', 2, 2) + u'|' + line.section(u'|', 5, 5) +
+                        (line.section(u'|', 1, 1) == u"Z3" ? QStringLiteral("|Z3")
+                                                           : QStringLiteral("|clerk")));
+        sums.sort();
+        QStringList summary;
+        for (const QString& row : look.Summary())
+            summary.append(row.section(u'|', 0, 1) + u'|' + row.section(u'|', 5, 5));
+        EXPECT_EQ(summary, sums) << "round " << r;
+        round.arrive_and_wait();
+    }
+    first.join();
+    second.join();
+    EXPECT_EQ(failed, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, RaceTest, testing::ValuesIn(DirectSaveBackends()), BackendName);
 
 }  // namespace
