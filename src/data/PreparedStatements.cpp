@@ -15,7 +15,8 @@ PreparedStatements::Outcome PreparedStatements::Run(const QString& sql) {
         Clear();  // a schema change may leave prepared statements describing old tables
         return Outcome::Declined;
     }
-    if (unpreparable_.contains(statement->text)) return Outcome::Declined;
+    if (statement->values.size() > MaxValues || unpreparable_.contains(statement->text))
+        return Outcome::Declined;
     std::shared_ptr<QSqlQuery>& query = prepared_[statement->text];
     if (!query) {
         if (prepared_.size() > MaxStatements) {

@@ -35,6 +35,9 @@ class PreparedStatements {
 
   private:
     static constexpr qsizetype MaxStatements = 256;
+    // A statement with more values is a load of many rows: written once, and Qt binds values
+    // slower than the engine parses them.
+    static constexpr qsizetype MaxValues = 64;
 
     QString connectionName_;
     bool bindLiterals_;

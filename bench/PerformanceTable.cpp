@@ -1,0 +1,282 @@
+// The performance table: every figure of the screen's database work beside the engine's own
+// client library running the same text (SQLite always, PostgreSQL when TF_TEST_PG names a
+// server), the cost at a large shared database beside a small one, the remote mode beside the
+// direct one, and threads beside one thread. Run it from a Release build:
+//   build-release/EXEFILE/tf_performance [--no-large]
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <optional>
+
+#include "BenchDatabase.h"
+#include "ClassChoice.h"
+#include "ClassRoster.h"
+#include "FeeLines.h"
+#include "PeriodSelection.h"
+#include "RawEngine.h"
+#include "RemoteService.h"
+#include "SideBySide.h"
+#include "data/ConnectionText.h"
+#include "data/DbError.h"
+#include "data/DirectGateway.h"
+#include "data/RemoteGateway.h"
+#include "data/SqliteMemoryStatistics.h"
+#include "data/StatementKey.h"
+#include "text/Big5.h"
+#include "text/Dialogs.h"
+
+namespace {
+
+const QString Branch = QString::fromLatin1(BenchDatabase::Branch);
+const QString LargeClass = QString::fromLatin1(BenchDatabase::LargeClassKey);
+const QString HowToRun = QStringLiteral("build-release/EXEFILE/tf_performance");
+
+// The sizes the flat-cost figures compare: the run's branch alone, and the same branch among
+// 159 others in one shared database.
+const BenchShape SmallShape{{2, 36}, 1};
+const BenchShape LargeShape{{2, 36}, 160};
+
+long long ReadAll(Gateway& db, const QString& statement) {
+    QString sql = statement;
+    db.OpenResultSet(sql);
+    long long fields = 0;
+    for (auto rs = db.ResultSet(); !rs->Eof(); rs->MoveNext())
+        for (int i = 0; i < rs->FieldNames().size(); ++i) fields += rs->Field(i).isNull() ? 0 : 1;
+    db.ReleaseDataObjects();
+    return fields;
+}
+
+std::unique_ptr<RawEngine> OpenRaw(const QString& connectionText) {
+    const DirectConnectionSpec spec = ParseConnectionText(connectionText, QDir::currentPath());
+    if (spec.driver == u"QSQLITE") return OpenRawSqlite(spec.databaseName);
+    return OpenRawPostgres(QStringLiteral("host=%1 port=%2 dbname=%3 user=%4 password=%5")
+                               .arg(spec.host)
+                               .arg(spec.port)
+                               .arg(spec.databaseName, spec.user, spec.password));
+}
+
+// The statements a class choice needs: the roster, then the first student's fee lines and
+// received sums.
+QStringList ChainStatements(Gateway& db, const QString& feeMonth) {
+    const QString roster = RosterStatement(Branch, LargeClass, feeMonth);
+    QString sql = roster;
+    db.OpenResultSet(sql);
+    const StudentMonth first{LargeClass, feeMonth, db.ResultSet()->Field(0).toString()};
+    db.ReleaseDataObjects();
+    return {roster, FeeLineStatement(Branch, first), ReceivedSumsStatement(Branch, first)};
+}
+
+class FigureRun {
+  public:
+    explicit FigureRun(bool large) : large_(large) {}
+
+    void Engine(const char* engine, const QString& postgresAdmin) {
+        std::printf("== %s: building the benchmark database\n", engine);
+        std::fflush(stdout);
+        BenchDatabase database(postgresAdmin);
+        std::printf("   %lld TFT08 rows, %lld classes\n", database.FeeLineRows(),
+                    database.Classes());
+        Statements(engine, database);
+        if (QString::fromLatin1(engine) == u"SQLite") {
+            Threads(database);
+            Remote(database);
+        }
+        if (large_) FlatCost(engine, postgresAdmin);
+    }
+
+    const QList<Figure>& Figures() const { return figures_; }
+
+  private:
+    void Add(Figure figure) {
+        std::printf("   %-58s %10.1f %10.1f  %5.2f×\n", qUtf8Printable(figure.name),
+                    figure.measured, figure.baseline, figure.Ratio());
+        std::fflush(stdout);
+        figures_.append(std::move(figure));
+    }
+
+    void Statements(const char* engine, BenchDatabase& database) {
+        DirectGateway prepared(database.ConnectionText(), QDir::currentPath());
+        DirectGateway asText(database.ConnectionText(), QDir::currentPath(),
+                             DirectGateway::Statements::AsText);
+        const std::unique_ptr<RawEngine> raw = OpenRaw(database.ConnectionText());
+        const auto& samples = database.Samples();
+        const QString e = QString::fromLatin1(engine);
+
+        const auto perSample = [&](const QString& name,
+                                   QString (*statement)(const QString&, const StudentMonth&)) {
+            qsizetype a = 0, b = 0, c = 0;
+            const auto [program, baseline] = MicrosecondsSideBySide(
+                [&] { ReadAll(prepared, statement(Branch, samples[a++ % samples.size()])); },
+                [&] { raw->Read(statement(Branch, samples[b++ % samples.size()])); }, 200);
+            Add({QStringLiteral("%1 (%2)").arg(name, e), program, baseline, QStringLiteral("µs"),
+                 1.5});
+            const auto [before, baseline2] = MicrosecondsSideBySide(
+                [&] { ReadAll(asText, statement(Branch, samples[c++ % samples.size()])); },
+                [&] { raw->Read(statement(Branch, samples[b++ % samples.size()])); }, 200);
+            Add({QStringLiteral("%1 (%2, no statement cache)").arg(name, e), before, baseline2,
+                 QStringLiteral("µs"), 1.5});
+        };
+        perSample(QStringLiteral("fee lines of one student month"), &FeeLineStatement);
+        perSample(QStringLiteral("received sums"), &ReceivedSumsStatement);
+
+        const auto same = [&](const QString& name, const QString& sql, int calls) {
+            const auto [program, baseline] = MicrosecondsSideBySide([&] { ReadAll(prepared, sql); },
+                                                                    [&] { raw->Read(sql); }, calls);
+            Add({QStringLiteral("%1 (%2)").arg(name, e), program, baseline, QStringLiteral("µs"),
+                 1.5});
+            const auto [before, baseline2] = MicrosecondsSideBySide([&] { ReadAll(asText, sql); },
+                                                                    [&] { raw->Read(sql); }, calls);
+            Add({QStringLiteral("%1 (%2, no statement cache)").arg(name, e), before, baseline2,
+                 QStringLiteral("µs"), 1.5});
+        };
+        same(QStringLiteral("roster of a 50-student class"),
+             RosterStatement(Branch, LargeClass, database.FeeMonth()), 50);
+        same(QStringLiteral("class list"), ClassListStatement(Branch, database.FeeMonth(), true),
+             50);
+
+        ClassChoice choice(prepared, Branch, database.FeeMonth());
+        const QStringList needed = ChainStatements(prepared, database.FeeMonth());
+        const auto [program, baseline] =
+            MicrosecondsSideBySide([&] { choice.Choose(LargeClass); },
+                                   [&] {
+                                       for (const QString& sql : needed) raw->Read(sql);
+                                   },
+                                   30);
+        Add({QStringLiteral("class choice chain (%1)").arg(e), program, baseline,
+             QStringLiteral("µs"), 1.5});
+    }
+
+    // Each thread holds its own connection, as the service's workers do.
+    void Threads(BenchDatabase& database) {
+        const QString text = database.ConnectionText();
+        const QList<StudentMonth> samples = database.Samples();
+        const auto makeCall = [&]() -> std::function<void()> {
+            auto db = std::make_shared<DirectGateway>(text, QDir::currentPath());
+            auto next = std::make_shared<qsizetype>(0);
+            return [db, next, samples] {
+                ReadAll(*db, FeeLineStatement(Branch, samples[(*next)++ % samples.size()]));
+            };
+        };
+        const double one = CallsPerSecond(1, makeCall);
+        const double eight = CallsPerSecond(8, makeCall);
+        Add({QStringLiteral("8 threads through the direct gateway, beside 1 (SQLite)"), eight, one,
+             QStringLiteral("calls/s"), 1.0, true});
+    }
+
+    void Remote(BenchDatabase& database) {
+        QTemporaryDir dir;
+        const QString appDir = dir.filePath(QStringLiteral("EXEFILE")) + u'/';
+        QDir().mkpath(appDir);
+        const QString keyPath = KeyFilePath(appDir);
+        QDir().mkpath(QFileInfo(keyPath).path());
+        QFile key(keyPath);
+        if (!key.open(QIODevice::WriteOnly) ||
+            key.write(Big5::Encode(QStringLiteral("收費Key-0427\r\nTF40110\r\n"))) <= 0)
+            return;
+        key.close();
+        ServiceSettings settings;
+        settings.port = 0;
+        settings.databaseText = database.ConnectionText();
+        settings.keyFilePath = keyPath;
+        settings.appDir = appDir;
+        RemoteService service(settings);
+        if (!service.Start().isEmpty()) return;
+        struct NoPerson : Dialogs {
+            MsgAnswer Show(const QString&, const QString&, MsgIcon, MsgButtons) override {
+                return MsgAnswer::Ok;
+            }
+        } person;
+
+        const QList<StudentMonth> samples = database.Samples();
+        {
+            const auto remote = OpenRemoteGateway(service.Address(), appDir, person);
+            DirectGateway direct(database.ConnectionText(), QDir::currentPath());
+            qsizetype a = 0, b = 0;
+            const auto [program, baseline] = MicrosecondsSideBySide(
+                [&] { ReadAll(*remote, FeeLineStatement(Branch, samples[a++ % samples.size()])); },
+                [&] { ReadAll(direct, FeeLineStatement(Branch, samples[b++ % samples.size()])); },
+                100);
+            Add({QStringLiteral("one remote fee-line call over loopback, beside direct"), program,
+                 baseline, QStringLiteral("µs"), 3.0});
+        }
+        const auto makeCall = [&]() -> std::function<void()> {
+            std::shared_ptr<Gateway> remote = OpenRemoteGateway(service.Address(), appDir, person);
+            auto next = std::make_shared<qsizetype>(0);
+            return [remote, next, samples] {
+                ReadAll(*remote, FeeLineStatement(Branch, samples[(*next)++ % samples.size()]));
+            };
+        };
+        const double one = CallsPerSecond(1, makeCall);
+        const double eight = CallsPerSecond(8, makeCall);
+        Add({QStringLiteral("8 concurrent remote clients, beside 1"), eight, one,
+             QStringLiteral("calls/s"), 5.0, true});
+        service.Stop();
+    }
+
+    // The same branch, the same class and the same statements, alone and among many branches.
+    void FlatCost(const char* engine, const QString& postgresAdmin) {
+        std::printf("== %s: building the small and the large database\n", engine);
+        std::fflush(stdout);
+        BenchDatabase small(postgresAdmin, SmallShape);
+        BenchDatabase large(postgresAdmin, LargeShape);
+        std::printf("   small: %lld TFT08 rows, %lld classes; large: %lld rows, %lld classes\n",
+                    small.FeeLineRows(), small.Classes(), large.FeeLineRows(), large.Classes());
+        DirectGateway smallDb(small.ConnectionText(), QDir::currentPath());
+        DirectGateway largeDb(large.ConnectionText(), QDir::currentPath());
+        const QString e = QString::fromLatin1(engine);
+        const QString month = small.FeeMonth();
+        const QString sizes = QStringLiteral("%1 k rows / %2 classes beside %3 k / %4")
+                                  .arg(large.FeeLineRows() / 1000)
+                                  .arg(large.Classes())
+                                  .arg(small.FeeLineRows() / 1000)
+                                  .arg(small.Classes());
+        const QString classList = ClassListStatement(Branch, month, true);
+        const auto [listLarge, listSmall] = MicrosecondsSideBySide(
+            [&] { ReadAll(largeDb, classList); }, [&] { ReadAll(smallDb, classList); }, 50);
+        Add({QStringLiteral("class list at %1 (%2)").arg(sizes, e), listLarge, listSmall,
+             QStringLiteral("µs"), 1.2});
+        ClassChoice largeChoice(largeDb, Branch, month);
+        ClassChoice smallChoice(smallDb, Branch, month);
+        const auto [chainLarge, chainSmall] = MicrosecondsSideBySide(
+            [&] { largeChoice.Choose(LargeClass); }, [&] { smallChoice.Choose(LargeClass); }, 30);
+        Add({QStringLiteral("class choice chain at %1 (%2)").arg(sizes, e), chainLarge, chainSmall,
+             QStringLiteral("µs"), 1.2});
+        const StudentMonth student = small.Samples().first();
+        const QString feeLines = FeeLineStatement(Branch, student);
+        const auto [linesLarge, linesSmall] = MicrosecondsSideBySide(
+            [&] { ReadAll(largeDb, feeLines); }, [&] { ReadAll(smallDb, feeLines); }, 200);
+        Add({QStringLiteral("fee lines at %1 (%2)").arg(sizes, e), linesLarge, linesSmall,
+             QStringLiteral("µs"), 1.2});
+    }
+
+    bool large_;
+    QList<Figure> figures_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    SwitchOffSqliteMemoryStatistics();
+    // The screen's logic sets the busy pointer: it needs an application, not a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    FigureRun run(!app.arguments().contains(QStringLiteral("--no-large")));
+    try {
+        run.Engine("SQLite", {});
+        if (const QString server = qEnvironmentVariable("TF_TEST_PG"); !server.isEmpty())
+            run.Engine("PostgreSQL", server);
+        else
+            std::printf("== PostgreSQL skipped: TF_TEST_PG names no server\n");
+    } catch (const DbError& e) {
+        std::fprintf(stderr, "database error %d: %s\n", e.Number(),
+                     qUtf8Printable(e.Description()));
+        return 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    PrintFigures(run.Figures(), HowToRun);
+    return 0;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+// The baseline a figure is measured against: the engine's own client library running the same
+// statement text (its ODBC escapes translated as the program translates them), prepared once
+// per text and run again, every value read as the engine gives it. Nothing of the program's
+// layers is in between.
+class RawEngine {
+  public:
+    virtual ~RawEngine() = default;
+    // Runs a query and reads all of its rows; answers the bytes read, so nothing is skipped.
+    virtual long long Read(const QString& sql) = 0;
+    // Runs statements that return no rows.
+    virtual void Execute(const QString& sql) = 0;
+};
+
+// On an SQLite database file, through the sqlite3 C interface.
+std::unique_ptr<RawEngine> OpenRawSqlite(const QString& path);
+// On a PostgreSQL server, through libpq; the connection text is a libpq one.
+std::unique_ptr<RawEngine> OpenRawPostgres(const QString& conninfo);

@@ -1,0 +1,82 @@
+#include "SideBySide.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double MicrosecondsPerCall(const std::function<void()>& call, int calls) {
+    const auto start = Clock::now();
+    for (int i = 0; i < calls; ++i) call();
+    return std::chrono::duration<double, std::micro>(Clock::now() - start).count() / calls;
+}
+
+}  // namespace
+
+std::pair<double, double> MicrosecondsSideBySide(const std::function<void()>& measured,
+                                                 const std::function<void()>& baseline,
+                                                 int callsPerTurn, int turns) {
+    MicrosecondsPerCall(measured, callsPerTurn);  // warm: statements prepared, pages cached
+    MicrosecondsPerCall(baseline, callsPerTurn);
+    std::vector<double> a, b;
+    for (int turn = 0; turn < turns; ++turn) {
+        a.push_back(MicrosecondsPerCall(measured, callsPerTurn));
+        b.push_back(MicrosecondsPerCall(baseline, callsPerTurn));
+    }
+    return {Median(a), Median(b)};
+}
+
+double CallsPerSecond(int threads, const std::function<std::function<void()>()>& makeCall,
+                      double seconds) {
+    std::atomic<int> ready{0};
+    std::atomic<bool> go{false}, stop{false};
+    std::atomic<long long> calls{0};
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t)
+        workers.emplace_back([&] {
+            const std::function<void()> call = makeCall();
+            call();  // warm
+            ++ready;
+            while (!go) std::this_thread::yield();
+            long long mine = 0;
+            while (!stop) {
+                call();
+                ++mine;
+            }
+            calls += mine;
+        });
+    while (ready < threads) std::this_thread::yield();
+    const auto start = Clock::now();
+    go = true;
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    stop = true;
+    for (std::thread& worker : workers) worker.join();
+    const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+    return static_cast<double>(calls) / elapsed;
+}
+
+void PrintFigures(const QList<Figure>& figures, const QString& howToRun) {
+    std::printf("\n| Figure | Program | Baseline | Ratio | Goal | How to run |\n");
+    std::printf("|---|---|---|---|---|---|\n");
+    for (const Figure& f : figures) {
+        const char* precision = f.unit == u"calls/s" ? "%.0f %s" : "%.1f %s";
+        char measured[64], baseline[64];
+        std::snprintf(measured, sizeof measured, precision, f.measured, qUtf8Printable(f.unit));
+        std::snprintf(baseline, sizeof baseline, precision, f.baseline, qUtf8Printable(f.unit));
+        std::printf("| %s | %s | %s | %.2f× | %s %.1f× %s | `%s` |\n", qUtf8Printable(f.name),
+                    measured, baseline, f.Ratio(), f.higherIsBetter ? "≥" : "≤", f.goal,
+                    f.Met() ? "met" : "missed", qUtf8Printable(howToRun));
+    }
+    std::fflush(stdout);
+}
