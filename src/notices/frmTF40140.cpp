@@ -7,7 +7,6 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
-#include <QScopedValueRollback>
 
 #include "BusyPointer.h"
 #include "FormControls.h"
@@ -99,7 +98,6 @@ void frmTF40140::Handle(const std::function<void()>& handler) {
 }
 
 void frmTF40140::ShowSelection() {
-    const QScopedValueRollback showing(showing_, true);
     ShowChoices(*cboFEE_YM_, selection_.Months(), selection_.MonthIndex());
     ShowChoices(*cboCLASS_, selection_.ClassEntries(), selection_.ClassIndex());
     ShowChoices(*cboSTUDENT_, selection_.StudentEntries(), selection_.StudentIndex());
@@ -108,6 +106,15 @@ void frmTF40140::ShowSelection() {
 void frmTF40140::ShowNow(const QString& text) {
     statusText_->setText(text);
     statusText_->repaint();
+}
+
+std::optional<NoticeSet> frmTF40140::ChosenNotices() {
+    std::optional<NoticeSet> chosen;
+    Handle([&] {
+        NoticeSet set;
+        if (LoadChosen(set)) chosen = std::move(set);
+    });
+    return chosen;
 }
 
 bool frmTF40140::LoadChosen(NoticeSet& set) {
@@ -135,51 +142,45 @@ void frmTF40140::Paint(QPrinter& printer, const NoticeSet& set) {
 }
 
 void frmTF40140::Preview() {
-    NoticeSet set;
-    bool ready = false;
-    Handle([&] { ready = LoadChosen(set); });
-    if (!ready) return;
+    const std::optional<NoticeSet> set = ChosenNotices();
+    if (!set) return;
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(QPageSize(QPageSize::A4));
     QPrintPreviewDialog preview(&printer, this);
     preview.setObjectName(QStringLiteral("NoticePreview"));
-    preview.setWindowTitle(QStringLiteral("預覽列印 - %1 %2").arg(set.classKey, set.feeMonth));
+    preview.setWindowTitle(QStringLiteral("預覽列印 - %1 %2").arg(set->classKey, set->feeMonth));
     connect(&preview, &QPrintPreviewDialog::paintRequested, this,
-            [this, &set](QPrinter* target) { Paint(*target, set); });
+            [this, &set](QPrinter* target) { Paint(*target, *set); });
     preview.exec();
 }
 
 void frmTF40140::Print() {
-    NoticeSet set;
-    bool ready = false;
-    Handle([&] { ready = LoadChosen(set); });
-    if (!ready) return;
+    const std::optional<NoticeSet> set = ChosenNotices();
+    if (!set) return;
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(QPageSize(QPageSize::A4));
     QPrintDialog dialog(&printer, this);
     dialog.setObjectName(QStringLiteral("NoticePrint"));
-    if (dialog.exec() == QDialog::Accepted) Paint(printer, set);
+    if (dialog.exec() == QDialog::Accepted) Paint(printer, *set);
 }
 
 void frmTF40140::SavePdf() {
-    NoticeSet set;
-    bool ready = false;
-    Handle([&] { ready = LoadChosen(set); });
-    if (!ready) return;
+    const std::optional<NoticeSet> set = ChosenNotices();
+    if (!set) return;
     const QString suggested = QStringLiteral("繳費通知單_%1_%2.pdf")
-                                  .arg(set.classKey, QString(set.feeMonth).remove(u'/'));
+                                  .arg(set->classKey, QString(set->feeMonth).remove(u'/'));
     const QString path =
         chooseFile_ ? chooseFile_(suggested)
                     : QFileDialog::getSaveFileName(this, QStringLiteral("存成PDF"), suggested,
                                                    QStringLiteral("PDF (*.pdf)"));
     if (path.isEmpty()) return;
-    if (!WriteNoticePdf(path, set, today_())) {
+    if (!WriteNoticePdf(path, *set, today_())) {
         dialogs_.Show(QStringLiteral("無法寫入檔案 %1").arg(path), QStringLiteral("檢查"),
                       MsgIcon::Error);
         return;
     }
     status_.ReportStatus(
-        QStringLiteral("已存成 %1 份繳費通知單：%2").arg(set.notices.size()).arg(path));
+        QStringLiteral("已存成 %1 份繳費通知單：%2").arg(set->notices.size()).arg(path));
 }
 
 void frmTF40140::resizeEvent(QResizeEvent* event) {

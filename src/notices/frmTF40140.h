@@ -3,8 +3,10 @@
 #include <QDate>
 #include <QMainWindow>
 #include <functional>
+#include <optional>
 
 #include "ClassChoice.h"
+#include "FeeNotice.h"
 #include "StatusReport.h"
 #include "layout/FormResizer.h"
 
@@ -12,7 +14,6 @@ class Dialogs;
 class QComboBox;
 class QLabel;
 class QPrinter;
-struct NoticeSet;
 struct RunContext;
 
 // The notice window: the clerk chooses fee month, class and all or one student, then previews,
@@ -45,6 +46,8 @@ class frmTF40140 : public QMainWindow, private StatusPanel {
     void ShowNow(const QString& text) override;
     void Handle(const std::function<void()>& handler);
     void ShowSelection();
+    // The chosen notices, loaded as a handler; nullopt when none can be printed.
+    std::optional<NoticeSet> ChosenNotices();
     // Loads the chosen notices and tells of those left out; false when none can be printed.
     bool LoadChosen(NoticeSet& set);
     void Paint(QPrinter& printer, const NoticeSet& set);
@@ -60,5 +63,4 @@ class frmTF40140 : public QMainWindow, private StatusPanel {
     QLabel* statusText_;
     StatusReport status_;
     FormResizer resizer_;
-    bool showing_ = false;
 };

@@ -50,6 +50,7 @@ QString PaymentRegistration::ProposedAmount() const {
 
 bool PaymentRegistration::Post(const QString& amountText, const QString& payDateText,
                                const QDateTime& now) {
+    status_.ReportStatus(QString());  // the last post's "done" is not this one's
     if (receivable_ < 0) {
         person_.Show(QStringLiteral("請先選擇要入帳的應收資料"), QStringLiteral("檢查"),
                      MsgIcon::Information);
@@ -64,6 +65,7 @@ bool PaymentRegistration::Post(const QString& amountText, const QString& payDate
 }
 
 bool PaymentRegistration::DeleteChosenPayment() {
+    status_.ReportStatus(QString());
     if (receivable_ < 0 || payment_ < 0) {
         person_.Show(QStringLiteral("請先選擇要刪除的入帳資料"), QStringLiteral("檢查"),
                      MsgIcon::Information);

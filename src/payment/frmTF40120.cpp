@@ -112,7 +112,7 @@ void frmTF40120::BuildControls() {
     grdRECEIVABLE_ = Grid(owed, "grdRECEIVABLE", receivables_, 10320, 2880,
                           {1200, 1500, 1200, 1500, 1500, 1500, 1500});
     auto* posted = Frame(form, "fraPAYMENT", "入帳明細", 120, 4440, 6300, 2400);
-    grdPAYMENT_ = Grid(posted, "grdPAYMENT", payments_, 6060, 1980, {800, 1300, 1200, 1100, 1500});
+    grdPAYMENT_ = Grid(posted, "grdPAYMENT", payments_, 6060, 1980, {700, 1200, 1100, 900, 1900});
 
     auto* entry = Frame(form, "fraPOST", "入帳", 6540, 4440, 4140, 2400);
     Caption(entry, "繳費日期：", 180, 360, 1140);
