@@ -22,7 +22,7 @@ void ScreenCommands::ToolbarCommands(const QString& key) {
     if (key == u"Home") {
         ExitScreen();
     } else if (key == u"Save") {
-        if (saving_) saving_->SaveStudentFees();
+        saving_.SaveStudentFees();
     } else if (key == u"AddLine") {
         context_.state.Changed = 1;  // also when the line command changes nothing
         lines_.AddLine(window_.CurrentFeeRow());
@@ -44,16 +44,16 @@ void ScreenCommands::Toolbar2Commands(const QString& key) {
 void ScreenCommands::MenuCommands(const QString& item) {
     if (item == u"mnuHome" || item == u"mnuEnd")
         ExitScreen();
-    else if (item == u"mnuSave" && saving_)
-        saving_->SaveStudentFees();
-    else if (item == u"mnuDelete" && deletion_)
-        deletion_->DeleteStudentFees();
+    else if (item == u"mnuSave")
+        saving_.SaveStudentFees();
+    else if (item == u"mnuDelete")
+        deletion_.DeleteStudentFees();
     else if (item == u"mnuPrint")
         PrintCommand();
 }
 
 bool ScreenCommands::ExitScreen() {
-    if (!AskSaveChanges()) return false;
+    if (!saving_.AskSaveChanges()) return false;
     if (run_.ConnectionMode == Gateway::DirectMode && run_.Connection) run_.Connection->Close();
     window_.EndProgram();
     return true;
@@ -67,7 +67,7 @@ void ScreenCommands::PrintCommand() {
 
 // Payments entered there show at once: the student's lines and received sums are read again.
 void ScreenCommands::PaymentEntryCommand() {
-    if (!AskSaveChanges()) return;
+    if (!saving_.AskSaveChanges()) return;
     if (context_.state.txtSTUD_NO.isEmpty()) return;
     RunSibling(QStringLiteral("TF40120"), Tokens() + u' ' + context_.state.txtSTUD_NO);
     feeLines_.LoadFeeLines();
@@ -89,10 +89,6 @@ void ScreenCommands::OpenHelpDocument() {
                                   QStringLiteral("\r\n\r\n請確認這部電腦有可開啟 .doc "
                                                  "文件的文書處理程式。"),
                               QStringLiteral("注意"), MsgIcon::Information);
-}
-
-bool ScreenCommands::AskSaveChanges() {
-    return !saving_ || saving_->AskSaveChanges();
 }
 
 // The tokens the screen itself was started with, in their order.

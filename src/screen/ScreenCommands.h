@@ -10,20 +10,20 @@ class LineCommands;
 struct RunContext;
 struct ScreenContext;
 
-// Every menu item, toolbar button and key of the window, and what each runs: leaving the
-// window, the hand-over to the printing and payment programs, the help document.
+// Every menu item, toolbar button and key of the window, and what each runs: saving, deleting,
+// the line commands, leaving the window, the hand-over to the printing and payment programs,
+// the help document.
 class ScreenCommands {
   public:
     ScreenCommands(RunContext& run, ScreenContext& context, FeeLines& feeLines, LineCommands& lines,
-                   CommandWindow& window)
-        : run_(run), context_(context), feeLines_(feeLines), lines_(lines), window_(window) {}
-
-    // Saving and deleting the student's fees; the saving also offers to save before leaving
-    // and before the payment hand-over.
-    void SetSaving(FeeSaving* saving, FeeDeletion* deletion) {
-        saving_ = saving;
-        deletion_ = deletion;
-    }
+                   FeeSaving& saving, FeeDeletion& deletion, CommandWindow& window)
+        : run_(run),
+          context_(context),
+          feeLines_(feeLines),
+          lines_(lines),
+          saving_(saving),
+          deletion_(deletion),
+          window_(window) {}
 
     // A button of Toolbar1 or Toolbar2 by its key; a menu item by its control name.
     void ToolbarCommands(const QString& key);
@@ -38,7 +38,6 @@ class ScreenCommands {
     void OpenHelpDocument();
 
   private:
-    bool AskSaveChanges();
     QString Tokens() const;
     void RunSibling(const QString& program, const QString& arguments);
 
@@ -46,7 +45,7 @@ class ScreenCommands {
     ScreenContext& context_;
     FeeLines& feeLines_;
     LineCommands& lines_;
+    FeeSaving& saving_;
+    FeeDeletion& deletion_;
     CommandWindow& window_;
-    FeeSaving* saving_ = nullptr;
-    FeeDeletion* deletion_ = nullptr;
 };

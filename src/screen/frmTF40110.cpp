@@ -76,7 +76,7 @@ frmTF40110::frmTF40110(RunContext& run, Dialogs& dialogs, Clock today, QWidget* 
       picker_(context_, table_, feeLines_, pickerModel_),
       saving_(context_, table_, feeGrid_, classRoster_, run.UserId),
       deletion_(context_),
-      commands_(run, context_, feeLines_, lineCommands_, *this),
+      commands_(run, context_, feeLines_, lineCommands_, saving_, deletion_, *this),
       resizer_(*this, w_.Toolbar1, w_.Toolbar2),
       keyLocks_(new KeyLockPanels(*w_.CapsPanel, *w_.NumPanel, this)) {
     setObjectName(QStringLiteral("frmTF40110"));
@@ -86,7 +86,6 @@ frmTF40110::frmTF40110(RunContext& run, Dialogs& dialogs, Clock today, QWidget* 
     SetupRosterView(*w_.grdTF40111);
     selection_.SetSavePrompt(&saving_);
     classRoster_.SetSavePrompt(&saving_);
-    commands_.SetSaving(&saving_, &deletion_);
     Connect();
     ConnectCommands();
     ConnectEditing();

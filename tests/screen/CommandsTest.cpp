@@ -20,6 +20,7 @@
 #include "LimitedTextEdit.h"
 #include "ScreenCommands.h"
 #include "ScreenFixture.h"
+#include "data/Queries.h"
 #include "frmTF40110.h"
 #include "startup/RunContext.h"
 
@@ -35,7 +36,8 @@ class DocumentHandler : public QObject {
 };
 
 // The real window in an installation folder (<root>/EXEFILE, <root>/說明) over a branch with
-// class C1 and its student S1 in the fee month 100/06, started as "demo x 01 y".
+// class C1 and its student S1, who owes 12,000 in the fee month 100/06 and has paid nothing,
+// started as "demo x 01 y".
 class CommandsTest : public testing::Test {
   public:
     void SetUp() override {
@@ -52,8 +54,6 @@ class CommandsTest : public testing::Test {
         db->Line(QStringLiteral("C1"), QStringLiteral("201106"), QStringLiteral("S1"),
                  QStringLiteral("0001"), QStringLiteral("A1"), QStringLiteral("1"),
                  QStringLiteral("12000"), QStringLiteral("0"), QStringLiteral("12000"));
-        db->Received(QStringLiteral("C1"), QStringLiteral("201106"), QStringLiteral("S1"),
-                     QStringLiteral("1"), QStringLiteral("2000"));
         run.UserId = QStringLiteral("demo");
         run.CmdToken2 = QStringLiteral("x");
         run.BranchCode = QStringLiteral("01");
@@ -93,6 +93,20 @@ class CommandsTest : public testing::Test {
         return lines.mid(2, lines.value(1).toInt()).join(u'|');
     }
 
+    // An unsaved edit: the month's remark typed anew.
+    void EditRemark() {
+        Controls().txtREMK->setPlainText(QStringLiteral("改過"));
+        ASSERT_EQ(window->State().Changed, 1);
+    }
+    QString StoredRemark() {
+        return QueryScalar(db->Database().Db(),
+                           QStringLiteral("SELECT REMK FROM TFT08 WHERE STUD_NO = 'S1'"));
+    }
+    void PostPayment() {
+        db->Received(QStringLiteral("C1"), QStringLiteral("201106"), QStringLiteral("S1"),
+                     QStringLiteral("1"), QStringLiteral("2000"));
+    }
+
     void Click(QToolBar* toolbar, const QString& key) {
         for (QAction* button : toolbar->actions())
             if (button->data().toString() == key)
@@ -123,29 +137,58 @@ void PrintTo(const Path& path, std::ostream* out) {
     *out << path.name;
 }
 
-class LeavingTest : public CommandsTest, public testing::WithParamInterface<Path> {};
+// What the person has and says when leaving.
+enum class Unsaved { None, AnsweredYes, AnsweredNo, YesButTheSaveIsRefused };
 
-TEST_P(LeavingTest, EndsTheProgramWithStatusZeroAndClosesTheConnection) {
+std::string LeavingName(const testing::TestParamInfo<std::tuple<Path, Unsaved>>& info) {
+    static const char* const answers[] = {"Unchanged", "Yes", "No", "YesRefused"};
+    return std::string(std::get<0>(info.param).name) +
+           answers[static_cast<int>(std::get<1>(info.param))];
+}
+
+class LeavingTest : public CommandsTest,
+                    public testing::WithParamInterface<std::tuple<Path, Unsaved>> {};
+
+TEST_P(LeavingTest, AsksAboutUnsavedEditsThenEndsWithStatusZero) {
+    const auto& [path, unsaved] = GetParam();
+    if (unsaved == Unsaved::YesButTheSaveIsRefused) PostPayment();  // saving is refused then
     ChooseClass();
-    GetParam().use(*this);
+    if (unsaved != Unsaved::None) EditRemark();
+    if (unsaved == Unsaved::AnsweredNo) person.Answer(MsgAnswer::No);
+
+    path.use(*this);
+
+    const QStringList asked =
+        unsaved == Unsaved::None ? QStringList{} : QStringList{"是否變更儲存??"};
+    if (unsaved == Unsaved::YesButTheSaveIsRefused) {
+        // The edits are still on screen and unsaved: the window stays.
+        ASSERT_EQ(person.Texts().size(), 2);
+        EXPECT_EQ(person.Texts().at(0), asked.at(0));
+        EXPECT_TRUE(person.Texts().at(1).startsWith(QStringLiteral("已有入帳資料,")));
+        EXPECT_TRUE(ends.isEmpty());
+        EXPECT_EQ(db->Db().windowCloses, 0);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(window->State().Changed, 1);
+        return;
+    }
+    EXPECT_EQ(person.Texts(), asked);
+    EXPECT_EQ(StoredRemark(), unsaved == Unsaved::AnsweredYes ? QStringLiteral("改過") : QString());
     EXPECT_EQ(ends, QList<int>{0});
     EXPECT_EQ(db->Db().windowCloses, 1);
-    EXPECT_TRUE(person.Messages().isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, LeavingTest,
-    testing::Values(
-        Path{"Menu首頁Home", [](CommandsTest& t) { t.Choose("mnuHome"); }},
-        Path{"Menu離開End", [](CommandsTest& t) { t.Choose("mnuEnd"); }},
-        Path{"ButtonHome", [](CommandsTest& t) { t.Click(t.Controls().Toolbar1, "Home"); }},
-        Path{"ButtonEnd", [](CommandsTest& t) { t.Click(t.Controls().Toolbar2, "End"); }},
-        Path{"ClosingTheWindow", [](CommandsTest& t) { EXPECT_TRUE(t.window->close()); }}),
-    [](const testing::TestParamInfo<Path>& info) {
-        std::string name = info.param.name;  // test names are ASCII
-        std::erase_if(name, [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-        return name;
-    });
+    testing::Combine(
+        testing::Values(
+            Path{"MenuHome", [](CommandsTest& t) { t.Choose("mnuHome"); }},
+            Path{"MenuEnd", [](CommandsTest& t) { t.Choose("mnuEnd"); }},
+            Path{"ButtonHome", [](CommandsTest& t) { t.Click(t.Controls().Toolbar1, "Home"); }},
+            Path{"ButtonEnd", [](CommandsTest& t) { t.Click(t.Controls().Toolbar2, "End"); }},
+            Path{"ClosingTheWindow", [](CommandsTest& t) { t.window->close(); }}),
+        testing::Values(Unsaved::None, Unsaved::AnsweredYes, Unsaved::AnsweredNo,
+                        Unsaved::YesButTheSaveIsRefused)),
+    LeavingName);
 
 TEST_F(CommandsTest, TheRemoteModeHasNoConnectionToClose) {
     run.ConnectionMode = Gateway::RemoteMode;
@@ -211,14 +254,65 @@ TEST_F(CommandsTest, PaymentHandsOverWithTheStudentAndShowsWhatWasPosted) {
             "INSERT INTO TFM05 (BRANCH,CLASS_NO,FEE_YM,FEE_WAY,STUD_NO,COLL_AMT,PAY_AMT) VALUES "
             "('01','C1','201106','1','S1',0,3000)");
     ChooseClass();
-    ASSERT_EQ(Controls().txtPAY_AMT_TOT->text(), QStringLiteral("2,000"));
+    ASSERT_EQ(Controls().txtPAY_AMT_TOT->text(), QStringLiteral("0"));
 
     QTest::mouseClick(Controls().cmdTF40120, Qt::LeftButton);
 
     EXPECT_EQ(Started("TF40120"), QStringLiteral("demo|x|01|y|S1"));
-    EXPECT_EQ(Controls().txtPAY_AMT_TOT->text(), QStringLiteral("5,000"));
-    EXPECT_EQ(Controls().txtGRAND_TOT->text(), QStringLiteral("7,000"));
+    EXPECT_EQ(Controls().txtPAY_AMT_TOT->text(), QStringLiteral("3,000"));
+    EXPECT_EQ(Controls().txtGRAND_TOT->text(), QStringLiteral("9,000"));
     EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(person.Messages().isEmpty());
+}
+
+struct PaymentCase {
+    const char* name;
+    MsgAnswer answer;
+    bool started;
+    QString stored;  // the remark stored afterwards
+    QString shown;   // the remark shown afterwards
+};
+
+void PrintTo(const PaymentCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class PaymentQuestionTest : public CommandsTest, public testing::WithParamInterface<PaymentCase> {};
+
+// The payment program works on what is stored: unsaved edits are saved first or given up, and
+// the screen shows the stored lines afterwards.
+TEST_P(PaymentQuestionTest, UnsavedEditsAreAskedAboutFirst) {
+    Sibling("TF40120");
+    ChooseClass();
+    EditRemark();
+    person.Answer(GetParam().answer);
+    QTest::mouseClick(Controls().cmdTF40120, Qt::LeftButton);
+    EXPECT_EQ(person.Texts().value(0), QStringLiteral("是否變更儲存??"));
+    EXPECT_EQ(Started("TF40120").has_value(), GetParam().started);
+    EXPECT_EQ(StoredRemark(), GetParam().stored);
+    EXPECT_EQ(Controls().txtREMK->toPlainText(), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, PaymentQuestionTest,
+                         testing::Values(PaymentCase{"Yes", MsgAnswer::Yes, true, "改過", "改過"},
+                                         PaymentCase{"No", MsgAnswer::No, true, "", ""}),
+                         [](const testing::TestParamInfo<PaymentCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// A Yes whose save did not complete stops the hand-over: the edits stay on screen.
+TEST_F(CommandsTest, PaymentStopsWhenTheSaveAskedForIsRefused) {
+    Sibling("TF40120");
+    PostPayment();
+    ChooseClass();
+    EditRemark();
+    person.Answer(MsgAnswer::Yes);
+    QTest::mouseClick(Controls().cmdTF40120, Qt::LeftButton);
+    ASSERT_EQ(person.Texts().size(), 2);
+    EXPECT_TRUE(person.Texts().at(1).startsWith(QStringLiteral("已有入帳資料,")));
+    EXPECT_EQ(Started("TF40120"), std::nullopt);
+    EXPECT_EQ(Controls().txtREMK->toPlainText(), QStringLiteral("改過"));
+    EXPECT_EQ(window->State().Changed, 1);
 }
 
 TEST_F(CommandsTest, PaymentWithoutAStudentStartsNothing) {
