@@ -28,8 +28,16 @@ QString DeleteFrom(const QString& table, const QString& branch, const StudentMon
 
 void FeeDeletion::DeleteStudentFees() {
     if (!CheckInput() || !Confirmed()) return;
-    BusyPointer busy;
-    RunHandler(context_.dialogs, context_.status, [this] { Delete(); });
+    bool complete = true;
+    {
+        BusyPointer busy;
+        if (!RunHandler(context_.dialogs, context_.status,
+                        [this, &complete] { complete = Delete(); }))
+            return;
+    }
+    if (!complete)
+        context_.dialogs.Show(QStringLiteral("刪除未完成：只刪除了一部分資料，請再刪除一次。"),
+                              Attention, MsgIcon::Warning);
 }
 
 bool FeeDeletion::CheckInput() {
@@ -51,7 +59,8 @@ bool FeeDeletion::Confirmed() {
                                  MsgButtons::YesNo) == MsgAnswer::Yes;
 }
 
-void FeeDeletion::Delete() {
+// Answers whether every statement ran; nothing is asked of the person while the turn is held.
+bool FeeDeletion::Delete() {
     const ScreenState& state = context_.state;
     const QString& branch = context_.branch;
     const StudentMonth key{state.txtCLASS_NO, RocYearMonthToAd(state.txtFEE_YM), state.txtSTUD_NO};
@@ -62,10 +71,7 @@ void FeeDeletion::Delete() {
         writes.append(ResetProcessingFlag(branch, key.ClassKey, key.StudNo));
     writes.append(DeleteFrom(QStringLiteral("TFT08"), branch, key));
     writes.append(DeleteFrom(QStringLiteral("TFM05"), branch, key));
-    if (!context_.db.ExecuteStatements(writes)) {
-        context_.dialogs.Show(QStringLiteral("刪除未完成：只刪除了一部分資料，請再刪除一次。"),
-                              Attention, MsgIcon::Warning);
-        return;
-    }
+    if (!context_.db.ExecuteStatements(writes)) return false;
     transaction.Commit();
+    return true;
 }

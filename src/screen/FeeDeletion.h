@@ -15,7 +15,7 @@ class FeeDeletion {
   private:
     bool CheckInput();
     bool Confirmed();
-    void Delete();
+    bool Delete();
 
     ScreenContext& context_;
 };

@@ -129,23 +129,20 @@ bool FeeSaving::SaveStudentFees() {
     if (!CheckFeeMonth() || !CheckStudent() || !CheckLines() || !CheckPayments() ||
         !CheckAllLinesShown())
         return false;
-    ScreenState& state = context_.state;
-    StatusReport& status = context_.status;
+    std::optional<Outcome> outcome;
     {
         BusyPointer busy;
-        status.ReportStatus(Saving);
-        const bool nothingToStore =
-            NzText(state.txtFEE_YM).isEmpty() || NzText(state.txtCLASS_NO).isEmpty();
-        bool stored = nothingToStore;
-        if (!nothingToStore &&
-            !RunHandler(context_.dialogs, status, [this, &stored] { stored = Store(); }))
-            return false;
-        status.ReportStatus(QString());
-        if (!stored) return false;
-        state.Changed = 0;
+        context_.status.ReportStatus(Saving);
+        outcome = Store();
+        context_.status.ReportStatus(QString());
+        if (outcome == Outcome::Stored) context_.state.Changed = 0;
     }
-    status.ReportStatus(Saved);
-    return true;
+    if (outcome == Outcome::Stored) {
+        context_.status.ReportStatus(Saved);
+        return true;
+    }
+    if (outcome) TellNotStored(*outcome);
+    return false;
 }
 
 bool FeeSaving::CheckFeeMonth() {
@@ -230,37 +227,52 @@ bool FeeSaving::CheckAllLinesShown() {
     return false;
 }
 
+// Without a fee month or a class there is nothing to write. A failure of the database has
+// been shown when the answer is empty.
+std::optional<FeeSaving::Outcome> FeeSaving::Store() {
+    const ScreenState& state = context_.state;
+    if (NzText(state.txtFEE_YM).isEmpty() || NzText(state.txtCLASS_NO).isEmpty())
+        return Outcome::Stored;
+    Outcome outcome = Outcome::Stored;
+    if (!RunHandler(context_.dialogs, context_.status, [this, &outcome] { outcome = Write(); }))
+        return std::nullopt;
+    return outcome;
+}
+
 // Reads first, then every write as one all-or-nothing call, all in the student month's turn.
-bool FeeSaving::Store() {
+// Nothing is asked of the person while the turn is held: others may be waiting for it.
+FeeSaving::Outcome FeeSaving::Write() {
     const ScreenState& state = context_.state;
     const StudentMonth key{state.txtCLASS_NO, RocYearMonthToAd(NzText(state.txtFEE_YM)),
                            state.txtSTUD_NO};
     StudentMonthTransaction transaction(context_.db, context_.branch, key.ClassKey, key.FeeMonth,
                                         NzText(key.StudNo));
-    if (PaidSinceLoaded(key)) return false;
+    if (PaidSinceLoaded(key)) return Outcome::PaidSinceLoaded;
     QStringList writes;
     if (StoredZ1Lines(context_.db, context_.branch, key) > 0 && !HasZ1Line())
         writes.append(ResetProcessingFlag(context_.branch, key.ClassKey, key.StudNo));
     writes.append(LineWrites(key));
     for (const QString& way : {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")})
         writes.append(SummaryWrites(key, way));
-    if (!context_.db.ExecuteStatements(writes)) {
+    if (!context_.db.ExecuteStatements(writes)) return Outcome::Incomplete;
+    transaction.Commit();
+    return Outcome::Stored;
+}
+
+void FeeSaving::TellNotStored(Outcome outcome) {
+    if (outcome == Outcome::PaidSinceLoaded)
+        context_.dialogs.Show(PaymentsPosted(), Check, MsgIcon::Information);
+    else
         context_.dialogs.Show(QStringLiteral("存檔未完成：只寫入了一部分資料。\r"
                                              "畫面上的費用仍未存檔，請再存檔一次。"),
                               QStringLiteral("注意"), MsgIcon::Warning);
-        return false;
-    }
-    transaction.Commit();
-    return true;
 }
 
 // Payments posted by the payment program after this student was loaded: the receivables
 // are no longer this screen's to change.
 bool FeeSaving::PaidSinceLoaded(const StudentMonth& key) {
-    if (PaidAmount(context_.db, context_.branch, key) == AmountValue(context_.state.txtPAY_AMT_TOT))
-        return false;
-    context_.dialogs.Show(PaymentsPosted(), Check, MsgIcon::Information);
-    return true;
+    return PaidAmount(context_.db, context_.branch, key) !=
+           AmountValue(context_.state.txtPAY_AMT_TOT);
 }
 
 bool FeeSaving::HasZ1Line() const {

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 #include "SavePrompt.h"
 
@@ -36,12 +37,17 @@ class FeeSaving : public SavePrompt {
     bool AskSaveChanges() override;
 
   private:
+    // How a save that passed its checks ended, when the database did not fail.
+    enum class Outcome { Stored, PaidSinceLoaded, Incomplete };
+
     bool CheckFeeMonth();
     bool CheckStudent();
     bool CheckLines();
     bool CheckPayments();
     bool CheckAllLinesShown();
-    bool Store();
+    std::optional<Outcome> Store();
+    Outcome Write();
+    void TellNotStored(Outcome outcome);
     bool PaidSinceLoaded(const StudentMonth& key);
     bool HasZ1Line() const;
     QStringList LineWrites(const StudentMonth& key);

@@ -138,6 +138,11 @@ void frmTF40110::Connect() {
             [this](const QModelIndex& current) {
                 if (showing_ || running_ || !current.isValid()) return;
                 Handle([this, row = current.row() + 1] { classRoster_.RowChanged(row); });
+                // A refused change is undone once the click that made it has ended: the view
+                // selects the clicked row after making it current.
+                if (state_.RosterRow != current.row() + 1)
+                    QMetaObject::invokeMethod(
+                        this, [this] { ShowState(); }, Qt::QueuedConnection);
             });
     connect(w_.txtREMK, &QPlainTextEdit::textChanged, this, [this] {
         if (showing_ || running_) return;
@@ -211,7 +216,7 @@ void frmTF40110::ShowState() {
     const QModelIndex current = roster_.index(state_.RosterRow - 1, 0);
     if (!current.isValid())
         roster->clear();
-    else if (roster->currentIndex().row() != current.row())
+    else if (roster->currentIndex().row() != current.row() || !roster->isRowSelected(current.row()))
         roster->setCurrentIndex(current,
                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     // After the current row, which scrolls itself into view.

@@ -7,6 +7,7 @@
 #include "SavingFixture.h"
 #include "data/DbError.h"
 #include "data/DirectGateway.h"
+#include "data/StudentMonthTransaction.h"
 #include "text/TextRoutines.h"
 
 namespace {
@@ -493,6 +494,41 @@ TEST_P(RaceTest, EveryRoundEndsWithOneWholeSave) {
     first.join();
     second.join();
     EXPECT_EQ(failed, 0);
+}
+
+// Tries the student month's turn from another program whenever the person is asked something.
+class TurnProbingDialogs : public ScriptedDialogs {
+  public:
+    explicit TurnProbingDialogs(TestDatabase& database) : database_(database) {}
+    MsgAnswer Show(const QString& text, const QString& title, MsgIcon icon,
+                   MsgButtons buttons) override {
+        try {
+            DirectGateway other(database_.ConnectionText(), database_.AppDir());
+            StudentMonthTransaction tx(other, "01", "C1", "200812", "S1",
+                                       std::chrono::milliseconds(100));
+        } catch (const DbError&) {
+            ++heldWhileAsking;
+        }
+        return ScriptedDialogs::Show(text, title, icon, buttons);
+    }
+    int heldWhileAsking = 0;
+
+  private:
+    TestDatabase& database_;
+};
+
+TEST_P(RaceTest, NoMessageIsShownWhileTheTurnIsHeld) {
+    SavingFixture f(db, db.Db());
+    f.Stored("0001", "A1", "1", "100");
+    f.Load();
+    f.SetLine(1, "A1", "1", "200");
+    db.Payment("C1", "200812", "S1", "1", "0001", "100");
+    TurnProbingDialogs person(db.Database());
+    ScreenContext context{db.Db(), QStringLiteral("01"), person, f.logic.status, f.logic.state};
+    FeeSaving saving(context, f.logic.table, f.logic.grid, f.logic.roster, "clerk");
+    EXPECT_FALSE(saving.SaveStudentFees());
+    EXPECT_EQ(person.Texts(), QStringList{Posted});
+    EXPECT_EQ(person.heldWhileAsking, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, RaceTest, testing::ValuesIn(DirectSaveBackends()), BackendName);
