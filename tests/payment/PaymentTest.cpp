@@ -9,7 +9,6 @@
 #include "ScreenFixture.h"
 #include "StatusReport.h"
 #include "data/Queries.h"
-#include "text/TextRoutines.h"
 
 namespace {
 
@@ -64,32 +63,13 @@ class PaymentTest : public testing::TestWithParam<Backend> {
                 QString::fromLatin1(way)};
     }
     Gateway& Db() { return fixture.Database().Db(); }
-    QStringList Rows(const QString& sql) {
-        QString statement = sql;
-        Db().OpenResultSet(statement);
-        QStringList rows;
-        for (auto rs = Db().ResultSet(); !rs->Eof(); rs->MoveNext()) {
-            QStringList fields;
-            for (int i = 0; i < rs->FieldNames().size(); ++i)
-                fields.append(PlainNumberOrText(rs->Field(i)));
-            rows.append(fields.join(u'|'));
-        }
-        Db().ReleaseDataObjects();
-        return rows;
-    }
-    static QString PlainNumberOrText(const QVariant& value) {
-        const QString text = NzText(value);
-        bool number = false;
-        const double n = text.toDouble(&number);
-        return number && text.contains(u'.') ? PlainNumber(n) : text;
-    }
     QStringList Payments() {
-        return Rows(
+        return fixture.Rows(
             "SELECT FEE_YM,FEE_WAY,PAY_SEQ,PAY_AMT,PAY_DATE,ENTRY_ID,ENTRY_DATE,"
             "ENTRY_TIME FROM TFT09 ORDER BY FEE_YM,FEE_WAY,PAY_SEQ");
     }
     QStringList Summaries() {
-        return Rows(
+        return fixture.Rows(
             "SELECT FEE_YM,FEE_WAY,MODIFY_ID,COLL_AMT,PAY_AMT FROM TFM05 "
             "ORDER BY FEE_YM,FEE_WAY,MODIFY_ID");
     }
@@ -142,7 +122,8 @@ TEST_P(PaymentTest, PostAndDeleteKeepThePaidSumOfTheWay) {
     ASSERT_TRUE(Post("202612", "3", "1,000"));
     ASSERT_TRUE(Post("202612", "3", "200", "115/12/21"));
     EXPECT_TRUE(person.Messages().isEmpty());
-    EXPECT_EQ(Payments(), QStringList({"202610|1|0001|500||||", "202611|2|0001|6000||||",
+    EXPECT_EQ(Payments(), QStringList({"202610|1|0001|500|<null>|<null>|<null>|<null>",
+                                       "202611|2|0001|6000|<null>|<null>|<null>|<null>",
                                        "202612|3|0001|1000|20261220|u01|20261222|140509",
                                        "202612|3|0002|200|20261221|u01|20261222|140509"}));
     EXPECT_EQ(Summaries(),
@@ -168,7 +149,7 @@ TEST_P(PaymentTest, AnOrphanPaymentCanBeDeleted) {
     const QList<Payment> posted = ReadPayments(Db(), "01", Way("202610", "1"));
     ASSERT_EQ(posted.size(), 1);
     EXPECT_TRUE(DeletePayment(Db(), "01", Way("202610", "1"), posted[0], person));
-    EXPECT_EQ(Payments(), QStringList({"202611|2|0001|6000||||"}));
+    EXPECT_EQ(Payments(), QStringList({"202611|2|0001|6000|<null>|<null>|<null>|<null>"}));
 }
 
 struct RefusalCase {
