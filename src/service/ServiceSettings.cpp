@@ -43,8 +43,18 @@ std::variant<ServiceSettings, QString> ParseServiceArguments(const QStringList& 
         QStringLiteral("Statements run at once, each on its own connection (default %1).")
             .arg(ServiceSettings::DefaultWorkers),
         QStringLiteral("count"), QString::number(ServiceSettings::DefaultWorkers));
-    parser.addOptions({listen, port, database, keyFile, certificate, privateKey, statementSeconds,
-                       maxAnswer, workers});
+    const QCommandLineOption clientCa(
+        QStringLiteral("tls-client-ca"),
+        QStringLiteral("PEM CA: TLS clients must present a certificate it signed."),
+        QStringLiteral("path"));
+    const QCommandLineOption requestSeconds(
+        QStringLiteral("request-seconds"),
+        QStringLiteral("Time a request may take to arrive; idle connections close after it "
+                       "(default %1).")
+            .arg(ServiceSettings::DefaultRequestSeconds),
+        QStringLiteral("seconds"), QString::number(ServiceSettings::DefaultRequestSeconds));
+    parser.addOptions({listen, port, database, keyFile, certificate, privateKey, clientCa,
+                       statementSeconds, requestSeconds, maxAnswer, workers});
     if (!parser.parse(arguments)) return parser.errorText() + u'\n' + parser.helpText();
     if (!parser.positionalArguments().isEmpty())
         return QStringLiteral("unexpected argument: %1").arg(parser.positionalArguments().first());
@@ -62,6 +72,10 @@ std::variant<ServiceSettings, QString> ParseServiceArguments(const QStringList& 
     const int megabytes = parser.value(maxAnswer).toInt(&numeric);
     if (!numeric || megabytes < 1) return QStringLiteral("--max-answer-mb wants a number from 1");
     settings.maxAnswerBytes = qint64{megabytes} * 1024 * 1024;
+    const int request = parser.value(requestSeconds).toInt(&numeric);
+    settings.requestTime = std::chrono::seconds(request);
+    if (!numeric || request < 1)
+        return QStringLiteral("--request-seconds wants a whole number of seconds from 1");
     settings.workers = parser.value(workers).toInt(&numeric);
     if (!numeric || settings.workers < 1 || settings.workers > 256)
         return QStringLiteral("--workers wants a number from 1 to 256");
@@ -72,6 +86,9 @@ std::variant<ServiceSettings, QString> ParseServiceArguments(const QStringList& 
     settings.privateKeyPath = parser.value(privateKey);
     if (settings.certificatePath.isEmpty() != settings.privateKeyPath.isEmpty())
         return QStringLiteral("--tls-cert and --tls-key go together");
+    settings.clientCaPath = parser.value(clientCa);
+    if (!settings.clientCaPath.isEmpty() && !settings.UsesTls())
+        return QStringLiteral("--tls-client-ca needs --tls-cert and --tls-key");
     settings.appDir = programDir;
     return settings;
 }

@@ -11,6 +11,7 @@ struct ServiceSettings {
     static constexpr int DefaultStatementSeconds = 30;
     static constexpr int DefaultMaxAnswerMegabytes = 16;
     static constexpr int DefaultWorkers = 8;
+    static constexpr int DefaultRequestSeconds = 10;
 
     QString listenHost = QStringLiteral("127.0.0.1");
     int port = DefaultPort;   // 0: any free port
@@ -18,9 +19,12 @@ struct ServiceSettings {
     QString keyFilePath;      // the key file the calls are checked against
     QString certificatePath;  // both set: TLS
     QString privateKeyPath;
-    QString appDir;                             // where relative database paths start
+    QString clientCaPath;  // set: TLS clients must present a certificate this CA signed
+    QString appDir;        // where relative database paths start
     std::chrono::milliseconds statementLimit =  // a statement running longer is stopped
         std::chrono::seconds(DefaultStatementSeconds);
+    // A request must arrive whole within this time; an idle connection is closed after it.
+    std::chrono::milliseconds requestTime = std::chrono::seconds(DefaultRequestSeconds);
     int workers = DefaultWorkers;  // statements run at once, each worker on its own connection
     qint64 maxAnswerBytes = qint64{DefaultMaxAnswerMegabytes} * 1024 * 1024;  // of one answer
 

@@ -26,6 +26,8 @@ bool WorkerConnection::ExecuteStatement(const QString& statement) {
 
 template <typename Run>
 void WorkerConnection::Checked(const QString& sql, Run run) {
+    if (interrupted_)
+        throw DbError(DbError::TimeoutNumber, QStringLiteral("the service is stopping"));
     if (const auto why = limits_->Refusal(sql)) throw StatementRefused(*why);
     limits_->Arm(EngineLimits::Clock::now() + bounds_.time);
     try {

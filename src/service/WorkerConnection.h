@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 
@@ -46,7 +47,10 @@ class WorkerConnection final : public Gateway {
 
     // Ends the running statement and refuses every later one: the service is stopping. Safe
     // from any thread while the connection exists.
-    void Interrupt() { limits_->Interrupt(); }
+    void Interrupt() {
+        interrupted_ = true;
+        limits_->Interrupt();
+    }
     bool ConnectionFailed() const { return connectionFailed_; }
 
   private:
@@ -57,4 +61,5 @@ class WorkerConnection final : public Gateway {
     StatementBounds bounds_;
     std::unique_ptr<EngineLimits> limits_;
     bool connectionFailed_ = false;
+    std::atomic<bool> interrupted_ = false;
 };
