@@ -19,6 +19,14 @@ bool IsTimeout(httplib::Error error) {
     return error == httplib::Error::ConnectionTimeout || error == httplib::Error::Read;
 }
 
+// The certificate the program presents to a service that asks for one (TF_TLS_CLIENT_CERT, a PEM
+// file) and its key (TF_TLS_CLIENT_KEY, by default the same file).
+std::string ClientSetting(const char* name, const char* fallback = nullptr) {
+    QByteArray value = qgetenv(name);
+    if (value.isEmpty() && fallback) value = qgetenv(fallback);
+    return value.toStdString();
+}
+
 }  // namespace
 
 RemoteObject::RemoteObject(const QString& serverAddress,
@@ -91,7 +99,9 @@ std::unique_ptr<RemoteObject> DataSpace::CreateObject(const QString& programId,
     std::shared_ptr<RemoteConnection>& connection = connections_[base];
     if (!connection || connection->broken) {
         connection = std::make_shared<RemoteConnection>();
-        connection->client = std::make_unique<httplib::Client>(base.toStdString());
+        connection->client = std::make_unique<httplib::Client>(
+            base.toStdString(), ClientSetting("TF_TLS_CLIENT_CERT"),
+            ClientSetting("TF_TLS_CLIENT_KEY", "TF_TLS_CLIENT_CERT"));
         connection->client->set_connection_timeout(ConnectSeconds);
         connection->client->set_read_timeout(ReadSeconds);
         connection->client->set_keep_alive(true);

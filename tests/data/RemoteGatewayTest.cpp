@@ -329,6 +329,75 @@ TEST_F(OwnServiceTest, HttpsAddressWorksWithATrustedCertificate) {
         qputenv("SSL_CERT_FILE", saved);
 }
 
+// Runs openssl with the arguments; true when it succeeded.
+bool OpenSsl(const QStringList& arguments) {
+    return QProcess::execute(QStringLiteral("openssl"), arguments) == 0;
+}
+
+// Sets an environment variable for the test's duration.
+class ScopedEnvironment {
+  public:
+    ScopedEnvironment(const char* name, const QString& value) : name_(name), saved_(qgetenv(name)) {
+        qputenv(name, value.toLocal8Bit());
+    }
+    ~ScopedEnvironment() {
+        if (saved_.isNull())
+            qunsetenv(name_);
+        else
+            qputenv(name_, saved_);
+    }
+
+  private:
+    const char* name_;
+    QByteArray saved_;
+};
+
+TEST_F(OwnServiceTest, ClientCertificateIsRequiredWhenTheServiceNamesItsCa) {
+    QTemporaryDir tls;
+    const auto path = [&](const char* name) { return tls.filePath(QString::fromLatin1(name)); };
+    ASSERT_TRUE(OpenSsl({"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj",
+                         "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout",
+                         path("server.key"), "-out", path("server.pem")}));
+    ASSERT_TRUE(OpenSsl({"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj",
+                         "/CN=TF clerks", "-keyout", path("ca.key"), "-out", path("ca.pem")}));
+    ASSERT_TRUE(OpenSsl({"req", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=clerk", "-keyout",
+                         path("client.key"), "-out", path("client.csr")}));
+    ASSERT_TRUE(
+        OpenSsl({"x509", "-req", "-in", path("client.csr"), "-CA", path("ca.pem"), "-CAkey",
+                 path("ca.key"), "-CAcreateserial", "-days", "1", "-out", path("client.pem")}));
+    WriteFile(KeyPath(), "k\r\nx");
+    ServiceSettings settings;
+    settings.port = 0;
+    settings.databaseText = database.ServiceText();
+    settings.keyFilePath = KeyPath();
+    settings.appDir = database.AppDir();
+    settings.certificatePath = path("server.pem");
+    settings.privateKeyPath = path("server.key");
+    settings.clientCaPath = path("ca.pem");
+    RemoteService service(settings);
+    ASSERT_EQ(service.Start(), QString());
+    const ScopedEnvironment trusted("SSL_CERT_FILE", path("server.pem"));
+    const QString count = QStringLiteral("select count(*) from TCM00");
+
+    {  // Without a certificate the connection is refused before any call.
+        const auto client = Client(service.Address());
+        QString sql = count;
+        EXPECT_THROW(client->OpenResultSet(sql), DbError);
+    }
+    {  // A certificate the CA did not sign is refused as well.
+        const ScopedEnvironment certificate("TF_TLS_CLIENT_CERT", path("server.pem"));
+        const ScopedEnvironment key("TF_TLS_CLIENT_KEY", path("server.key"));
+        const auto client = Client(service.Address());
+        QString sql = count;
+        EXPECT_THROW(client->OpenResultSet(sql), DbError);
+    }
+    const ScopedEnvironment certificate("TF_TLS_CLIENT_CERT", path("client.pem"));
+    const ScopedEnvironment key("TF_TLS_CLIENT_KEY", path("client.key"));
+    const auto client = Client(service.Address());
+    EXPECT_TRUE(client->ExecuteStatement(QStringLiteral("insert into TCM00 values ('TF', 'x')")));
+    EXPECT_EQ(QueryScalar(*client, count), QStringLiteral("1"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, OwnServiceOnEngineTest,
                          testing::Values(Backend{QStringLiteral("sqlite")},
                                          Backend{QStringLiteral("postgres")}),

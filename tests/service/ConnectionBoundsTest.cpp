@@ -1,0 +1,179 @@
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <atomic>
+#include <thread>
+
+#include "RemoteService.h"
+#include "TestDatabase.h"
+#include "data/RemoteWire.h"
+#include "data/StatementKey.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// A plain TCP connection to the service, for what no well-behaved client sends.
+class RawConnection {
+  public:
+    explicit RawConnection(int port) : fd_(socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        connected_ = connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~RawConnection() { close(fd_); }
+    RawConnection(const RawConnection&) = delete;
+    RawConnection& operator=(const RawConnection&) = delete;
+
+    bool Connected() const { return connected_; }
+    // False once the service has closed the connection.
+    bool Send(const std::string& bytes) {
+        return send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) ==
+               static_cast<ssize_t>(bytes.size());
+    }
+    // What arrives until the service closes the connection or `wait` passes without a byte.
+    std::string Receive(std::chrono::milliseconds wait) {
+        std::string received;
+        pollfd readable{fd_, POLLIN, 0};
+        char buffer[4096];
+        while (poll(&readable, 1, static_cast<int>(wait.count())) > 0) {
+            const ssize_t n = recv(fd_, buffer, sizeof buffer, 0);
+            if (n <= 0) {
+                closedByService_ = true;
+                break;
+            }
+            received.append(buffer, static_cast<std::size_t>(n));
+        }
+        return received;
+    }
+    bool ClosedByService() const { return closedByService_; }
+
+  private:
+    int fd_;
+    bool connected_ = false;
+    bool closedByService_ = false;
+};
+
+const std::string CallLine = "POST /QMV_v04.clsQMV_v04/Qry_Data HTTP/1.1\r\nHost: tf\r\n";
+
+class ConnectionBoundsTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        TF_REQUIRE_DATABASE(database);
+        const QString keyPath = QDir(database.AppDir()).filePath(QStringLiteral("Enc.rpt"));
+        QFile file(keyPath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("bounds key\n");
+        file.close();
+        key = LoadStatementKey(keyPath);
+        ServiceSettings settings;
+        settings.port = 0;
+        settings.databaseText = database.ServiceText();
+        settings.keyFilePath = keyPath;
+        settings.appDir = database.AppDir();
+        settings.workers = 2;
+        settings.requestTime = 1s;
+        service = std::make_unique<RemoteService>(settings);
+        ASSERT_EQ(service->Start(), QString());
+    }
+
+    // An ordinary call on a connection of its own; its status, or -1 without an answer.
+    int OrdinaryCall() const {
+        httplib::Client client("127.0.0.1", service->Port());
+        client.set_read_timeout(3);
+        QString sql = QStringLiteral("select count(*) from TCM00");
+        SignStatement(key, sql);
+        const auto result =
+            client.Post("/QMV_v04.clsQMV_v04/Qry_Data",
+                        RemoteWire::EncodeArguments({sql}).toStdString(), RemoteWire::ContentType);
+        return result ? result->status : -1;
+    }
+
+    TestDatabase database{Backend{QStringLiteral("sqlite")}};
+    StatementKey key;
+    std::unique_ptr<RemoteService> service;
+};
+
+std::string StatusLine(const std::string& response) {
+    return response.substr(0, response.find("\r\n"));
+}
+
+TEST_F(ConnectionBoundsTest, ChunkedBodyIsCutOffAtTheLimit) {
+    RawConnection connection(service->Port());
+    ASSERT_TRUE(connection.Connected());
+    connection.Send(CallLine +
+                    "Content-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n");
+    const std::string chunk = "10000\r\n" + std::string(0x10000, ' ') + "\r\n";
+    // Twice the limit, in chunks; the service stops reading at the limit.
+    for (std::size_t sent = 0; sent < 2 * RemoteService::MaxBodyBytes && connection.Send(chunk);)
+        sent += 0x10000;
+    const std::string response = connection.Receive(2s);
+    EXPECT_EQ(StatusLine(response), "HTTP/1.1 413 Payload Too Large") << response.substr(0, 200);
+    EXPECT_NE(response.find("\"number\":413"), std::string::npos);
+}
+
+TEST_F(ConnectionBoundsTest, CompressedBodyIsRefused) {
+    RawConnection connection(service->Port());
+    const std::string body = "\x1f\x8b compressed, or so it says";
+    connection.Send(CallLine + "Content-Type: application/json\r\nContent-Encoding: gzip\r\n" +
+                    "Connection: close\r\n" + "Content-Length: " + std::to_string(body.size()) +
+                    "\r\n\r\n" + body);
+    const std::string response = connection.Receive(2s);
+    EXPECT_EQ(StatusLine(response), "HTTP/1.1 415 Unsupported Media Type") << response;
+}
+
+TEST_F(ConnectionBoundsTest, SlowAndIdleConnectionsHoldNoWorker) {
+    // More trickling clients than workers, each sending a header line every 100 ms, and idle
+    // keep-alive connections that made one call each.
+    std::atomic<int> cutOff{0};
+    std::vector<std::thread> tricklers;
+    for (int i = 0; i < 6; ++i) {
+        tricklers.emplace_back([&] {
+            RawConnection connection(service->Port());
+            bool open = connection.Send(CallLine);
+            for (int line = 0; open && line < 50; ++line) {  // 5 s, longer than allowed
+                std::this_thread::sleep_for(100ms);
+                open = connection.Send("X-Slow: " + std::to_string(line) + "\r\n");
+                if (open) connection.Receive(0ms);
+                open = open && !connection.ClosedByService();
+            }
+            if (!open) ++cutOff;
+        });
+    }
+    std::vector<std::unique_ptr<httplib::Client>> idle;
+    for (int i = 0; i < 6; ++i) {
+        idle.push_back(std::make_unique<httplib::Client>("127.0.0.1", service->Port()));
+        idle.back()->set_keep_alive(true);
+        idle.back()->Post("/QMV_v04.clsQMV_v04/Qry_Data", "[]", RemoteWire::ContentType);
+    }
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(OrdinaryCall(), 200);
+    for (auto& trickler : tricklers) trickler.join();
+    // A request has a second to arrive whole: every trickler was cut off.
+    EXPECT_EQ(cutOff, 6);
+}
+
+TEST_F(ConnectionBoundsTest, ListensWithTheSystemsBacklog) {
+    QProcess ss;
+    ss.start(QStringLiteral("ss"), {"-ltnH", QStringLiteral("sport = :%1").arg(service->Port())});
+    if (!ss.waitForFinished(5000) || ss.exitCode() != 0) GTEST_SKIP() << "ss (iproute2) is missing";
+    // State Recv-Q Send-Q ...: a listening socket's Send-Q is its backlog.
+    const QStringList columns =
+        QString::fromUtf8(ss.readAllStandardOutput()).split(u' ', Qt::SkipEmptyParts);
+    ASSERT_GE(columns.size(), 3);
+    QFile somaxconn(QStringLiteral("/proc/sys/net/core/somaxconn"));
+    ASSERT_TRUE(somaxconn.open(QIODevice::ReadOnly));
+    EXPECT_EQ(columns.at(2).toInt(), somaxconn.readAll().trimmed().toInt());
+}
+
+}  // namespace
