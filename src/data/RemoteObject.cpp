@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <QUrl>
+#include <csignal>
 
 #include "ConnectionText.h"
 #include "DbError.h"
@@ -81,7 +82,13 @@ std::pair<int, QByteArray> RemoteObject::Post(const QString& operation, const QB
     return {result->status, QByteArray::fromStdString(result->body)};
 }
 
-DataSpace::DataSpace() = default;
+DataSpace::DataSpace() {
+    // A service that closes a connection while a request is still being written (a refused TLS
+    // handshake, a body over its limit) must fail the call, not end the program: the writes of
+    // the HTTP library over TLS would raise SIGPIPE.
+    static const bool ignored = std::signal(SIGPIPE, SIG_IGN) != SIG_ERR;
+    (void)ignored;
+}
 DataSpace::~DataSpace() = default;
 
 std::unique_ptr<RemoteObject> DataSpace::CreateObject(const QString& programId,
