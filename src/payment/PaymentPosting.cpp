@@ -51,14 +51,62 @@ QString NextSequence(const QList<Payment>& payments) {
     return QStringLiteral("%1").arg(last + 1, 4, 10, QChar(u'0'));
 }
 
+// What stopped the work inside the transaction; nullopt when it was committed. The person is
+// told only once the turn is given back, so nobody waits on a message box.
+using Refusal = std::optional<QString>;
+
 // Runs the writes of the transaction; in the remote mode against a service that cannot run
 // them as one, a failure part-way is told, as the writes before it stand.
-bool Write(Gateway& db, StudentMonthTransaction& tx, const QStringList& writes, Dialogs& person,
-           const QString& work) {
+Refusal Write(Gateway& db, StudentMonthTransaction& tx, const QStringList& writes,
+              const QString& work) {
     if (!db.ExecuteStatements(writes))
-        return Refuse(person, work + QStringLiteral("未完成，請重新查詢後再確認入帳資料。"));
+        return work + QStringLiteral("未完成，請重新查詢後再確認入帳資料。");
     tx.Commit();
-    return true;
+    return std::nullopt;
+}
+
+QString PaymentInsert(const PostingClerk& clerk, const FeeWayKey& key, const QString& seq,
+                      double amount, const QString& payDate) {
+    const QStringList values = {Quoted(clerk.branch),
+                                Quoted(key.month.ClassKey),
+                                Quoted(key.month.FeeMonth),
+                                Quoted(key.month.StudNo),
+                                Quoted(key.way),
+                                Quoted(seq),
+                                PlainNumber(amount),
+                                Quoted(payDate),
+                                Quoted(clerk.user),
+                                Quoted(clerk.now.toString(QStringLiteral("yyyyMMdd"))),
+                                Quoted(clerk.now.toString(QStringLiteral("HHmmss")))};
+    return QStringLiteral(
+               "INSERT INTO TFT09 (BRANCH,CLASS_NO,FEE_YM,STUD_NO,FEE_WAY,PAY_SEQ,"
+               "PAY_AMT,PAY_DATE,ENTRY_ID,ENTRY_DATE,ENTRY_TIME) VALUES (") +
+           values.join(u',') + u')';
+}
+
+// The checks that need the stored state, and the writes, in the student month's turn.
+Refusal PostInTurn(Gateway& db, const PostingClerk& clerk, const FeeWayKey& key, double amount,
+                   const QString& payDate) {
+    StudentMonthTransaction tx(db, clerk.branch, key.month.ClassKey, key.month.FeeMonth,
+                               key.month.StudNo);
+    const std::optional<Receivable> way = ReadWay(db, clerk.branch, key);
+    if (!way || !way->hasOrdinaryRow) return QStringLiteral("此收費方式沒有應收資料，無法入帳");
+    if (amount > way->Open())
+        return QStringLiteral("繳費金額 %1 超過未繳金額 %2，請更正")
+            .arg(FormatAmount(amount), FormatAmount(way->Open()));
+    const QString seq = NextSequence(ReadPayments(db, clerk.branch, key));
+    return Write(
+        db, tx, {PaymentInsert(clerk, key, seq, amount, payDate), PaidSumUpdate(clerk.branch, key)},
+        QStringLiteral("入帳"));
+}
+
+Refusal DeleteInTurn(Gateway& db, const QString& branch, const FeeWayKey& key,
+                     const Payment& payment) {
+    StudentMonthTransaction tx(db, branch, key.month.ClassKey, key.month.FeeMonth,
+                               key.month.StudNo);
+    const QString remove = QStringLiteral("DELETE FROM TFT09") + FeeWayCondition(branch, key) +
+                           QStringLiteral(" AND PAY_SEQ=") + Quoted(payment.seq);
+    return Write(db, tx, {remove, PaidSumUpdate(branch, key)}, QStringLiteral("刪除入帳"));
 }
 
 }  // namespace
@@ -70,35 +118,8 @@ bool PostPayment(Gateway& db, const PostingClerk& clerk, const FeeWayKey& key,
     if (*amount <= 0) return Refuse(person, QStringLiteral("繳費金額必須大於 0"));
     const QString payDate = RocDateToAd(payDateText);
     if (payDate.isEmpty()) return Refuse(person, QStringLiteral("繳費日期 格式錯誤(YYY/MM/DD)"));
-
-    StudentMonthTransaction tx(db, clerk.branch, key.month.ClassKey, key.month.FeeMonth,
-                               key.month.StudNo);
-    const std::optional<Receivable> way = ReadWay(db, clerk.branch, key);
-    if (!way || !way->hasOrdinaryRow)
-        return Refuse(person, QStringLiteral("此收費方式沒有應收資料，無法入帳"));
-    if (*amount > way->Open())
-        return Refuse(person, QStringLiteral("繳費金額 %1 超過未繳金額 %2，請更正")
-                                  .arg(FormatAmount(*amount), FormatAmount(way->Open())));
-    const QString seq = NextSequence(ReadPayments(db, clerk.branch, key));
-    const QString today = clerk.now.toString(QStringLiteral("yyyyMMdd"));
-    const QString insert = QStringLiteral(
-                               "INSERT INTO TFT09 (BRANCH,CLASS_NO,FEE_YM,STUD_NO,FEE_WAY,PAY_SEQ,"
-                               "PAY_AMT,PAY_DATE,ENTRY_ID,ENTRY_DATE,ENTRY_TIME) VALUES (") +
-                           QStringList{Quoted(clerk.branch),
-                                       Quoted(key.month.ClassKey),
-                                       Quoted(key.month.FeeMonth),
-                                       Quoted(key.month.StudNo),
-                                       Quoted(key.way),
-                                       Quoted(seq),
-                                       PlainNumber(*amount),
-                                       Quoted(payDate),
-                                       Quoted(clerk.user),
-                                       Quoted(today),
-                                       Quoted(clerk.now.toString(QStringLiteral("HHmmss")))}
-                               .join(QStringLiteral(",")) +
-                           QStringLiteral(")");
-    return Write(db, tx, {insert, PaidSumUpdate(clerk.branch, key)}, person,
-                 QStringLiteral("入帳"));
+    const Refusal refusal = PostInTurn(db, clerk, key, *amount, payDate);
+    return refusal ? Refuse(person, *refusal) : true;
 }
 
 bool DeletePayment(Gateway& db, const QString& branch, const FeeWayKey& key, const Payment& payment,
@@ -110,9 +131,6 @@ bool DeletePayment(Gateway& db, const QString& branch, const FeeWayKey& key, con
     if (person.Show(question, QStringLiteral("刪除資料"), MsgIcon::Question, MsgButtons::YesNo) !=
         MsgAnswer::Yes)
         return false;
-    StudentMonthTransaction tx(db, branch, key.month.ClassKey, key.month.FeeMonth,
-                               key.month.StudNo);
-    const QString remove = QStringLiteral("DELETE FROM TFT09") + FeeWayCondition(branch, key) +
-                           QStringLiteral(" AND PAY_SEQ=") + Quoted(payment.seq);
-    return Write(db, tx, {remove, PaidSumUpdate(branch, key)}, person, QStringLiteral("刪除入帳"));
+    const Refusal refusal = DeleteInTurn(db, branch, key, payment);
+    return refusal ? Refuse(person, *refusal) : true;
 }

@@ -8,6 +8,7 @@
 #include "data/DbError.h"
 #include "data/DirectGateway.h"
 #include "data/Queries.h"
+#include "data/StudentMonthTransaction.h"
 #include "text/TextRoutines.h"
 
 namespace {
@@ -56,6 +57,30 @@ TEST_P(PaymentRaceTest, PaymentsOfOneStudentMonthNeverInterleave) {
     EXPECT_EQ(QueryScalar(database.Db(), "SELECT COUNT(DISTINCT PAY_SEQ) FROM TFT09"),
               QString::number(2 * Rounds));
     EXPECT_EQ(TextValue(QueryScalar(database.Db(), "SELECT PAY_AMT FROM TFM05")), 2 * Rounds);
+}
+
+// While the person reads why a payment was refused, the fee screen can take the student month's
+// turn: the message comes after the turn is given back.
+TEST_P(PaymentRaceTest, RefusalIsToldAfterTheTurnIsGivenBack) {
+    DirectGateway screen(database.ConnectionText(), database.AppDir());
+    struct TurnFreeWhenTold : Dialogs {
+        Gateway& other;
+        bool free = false;
+        explicit TurnFreeWhenTold(Gateway& gateway) : other(gateway) {}
+        MsgAnswer Show(const QString&, const QString&, MsgIcon, MsgButtons) override {
+            try {
+                StudentMonthTransaction tx(other, "01", "C1", "202612", "S1",
+                                           std::chrono::milliseconds(300));
+                free = true;
+            } catch (const DbError&) {
+            }
+            return MsgAnswer::Ok;
+        }
+    } person(screen);
+    const FeeWayKey key{{"C1", "202612", "S1"}, "2"};
+    EXPECT_FALSE(PostPayment(database.Db(), {"01", "u01", QDateTime::currentDateTime()}, key,
+                             "100001", "115/12/20", person));
+    EXPECT_TRUE(person.free);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PaymentRaceTest,
