@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QUrl>
 #include <barrier>
 #include <functional>
 #include <thread>
 
 #include "SavingFixture.h"
+#include "ServiceWithoutBatch.h"
 #include "data/DbError.h"
 #include "data/DirectGateway.h"
+#include "data/RemoteGateway.h"
 #include "data/StudentMonthTransaction.h"
 #include "text/TextRoutines.h"
 
@@ -437,6 +440,56 @@ TEST_P(FaultTest, ADeletionFailingAnywhereLeavesTheDatabaseAsItWas) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, FaultTest, testing::ValuesIn(DirectSaveBackends()), BackendName);
+
+// ---- the remote mode: all or nothing through the service, or as far as an older one gets ----
+
+// A line remark longer than REMK2 holds: PostgreSQL refuses the line's insert, after the
+// delete of the stored lines.
+class RemoteSaveTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        TF_REQUIRE_DATABASE(db.Database());
+        SavingFixture::Seed(db);
+        SavingFixture(db, db.Db()).Stored("0001", "A1", "1", "100");
+    }
+    static void Edit(SavingFixture& f) {
+        f.Load();
+        f.SetLine(1, "A1", "1", "200");
+        f.SetLine(2, "B2", "2", "300", "0", QString(41, u'x'));
+        f.logic.person.Clear();
+    }
+    ScreenDatabase db{Backend{QStringLiteral("remote_postgres"), true}};
+};
+
+TEST_F(RemoteSaveTest, AStatementFailingOnTheServiceLeavesTheMonthAsItWas) {
+    SavingFixture f(db, db.Db());
+    Edit(f);
+    const QStringList before = f.Dump();
+    EXPECT_FALSE(f.saving.SaveStudentFees());
+    EXPECT_EQ(f.Dump(), before);
+    EXPECT_EQ(f.logic.state.Changed, 1);
+    ASSERT_EQ(f.logic.person.Messages().size(), 1);
+    EXPECT_EQ(f.logic.person.Messages().first().title, QStringLiteral("SQL 問題"));
+    // The line delete, the first line's insert, the second line's.
+    EXPECT_TRUE(f.logic.person.Texts().first().contains(u"statement 3: "))
+        << f.logic.person.Texts().first().replace(u'\r', u'/').toStdString();
+}
+
+TEST_F(RemoteSaveTest, AnOlderServiceStopsAtTheFailingStatementAndSaysSo) {
+    ServiceWithoutBatch older{QUrl(db.Database().ConnectionText())};
+    ScriptedDialogs gatewayMessages;
+    const auto gateway =
+        OpenRemoteGateway(older.Address(), db.Database().AppDir(), gatewayMessages);
+    SavingFixture f(db, *gateway);
+    Edit(f);
+    EXPECT_FALSE(f.saving.SaveStudentFees());
+    EXPECT_EQ(f.Lines(), QStringList{"0001|A1|1|200|0|200||"}) << "written up to the failure";
+    EXPECT_EQ(gatewayMessages.Texts().first(), QStringLiteral("執行失敗！"));
+    EXPECT_EQ(
+        f.logic.person.Texts(),
+        QStringList{"存檔未完成：只寫入了一部分資料。\r畫面上的費用仍未存檔，請再存檔一次。"});
+    EXPECT_EQ(f.logic.state.Changed, 1);
+}
 
 // ---- two programs saving the same student month at once ----
 

@@ -4,8 +4,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QUrl>
-#include <thread>
 
+#include "ServiceWithoutBatch.h"
 #include "TestDatabase.h"
 #include "data/DbError.h"
 #include "data/DirectGateway.h"
@@ -24,40 +24,6 @@ const QString Broken = QStringLiteral("insert into NO_SUCH_TABLE values (1)");
 std::vector<Backend> RemoteBackends() {
     return {{QStringLiteral("remote_sqlite"), true}, {QStringLiteral("remote_postgres"), true}};
 }
-
-// A remote object of an older installation: it knows the single calls only. It passes them
-// on to the real service and answers 404 to the batch.
-class ServiceWithoutBatch {
-  public:
-    explicit ServiceWithoutBatch(const QUrl& service)
-        : target_(service.host().toStdString(), service.port()) {
-        server_.Post(
-            R"(/(.*))", [this](const httplib::Request& request, httplib::Response& response) {
-                if (request.path.ends_with("/" + RemoteWire::BatchOperation.toStdString())) {
-                    response.status = 404;
-                    return;
-                }
-                const auto answer =
-                    target_.Post(request.path.c_str(), request.body, RemoteWire::ContentType);
-                response.status = answer ? answer->status : 502;
-                if (answer) response.set_content(answer->body, RemoteWire::ContentType);
-            });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running()) std::this_thread::yield();
-    }
-    ~ServiceWithoutBatch() {
-        server_.stop();
-        thread_.join();
-    }
-    QString Address() const { return QStringLiteral("http://127.0.0.1:%1").arg(port_); }
-
-  private:
-    httplib::Client target_;
-    httplib::Server server_;
-    int port_ = 0;
-    std::thread thread_;
-};
 
 class BatchOperationTest : public testing::TestWithParam<Backend> {
   protected:
