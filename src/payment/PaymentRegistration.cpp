@@ -5,7 +5,7 @@
 #include "text/Dialogs.h"
 #include "text/TextRoutines.h"
 
-bool PaymentRegistration::LoadStudent(const QString& studNo) {
+bool PaymentRegistration::LoadStudent(const QString& studNo, const QString& feeMonth) {
     const QString number = studNo.trimmed();
     status_.ReportStatus(QStringLiteral("查詢中...請稍待..."));
     const QString name = number.isEmpty() ? QString() : StudentName(db_, branch_, number);
@@ -17,17 +17,19 @@ bool PaymentRegistration::LoadStudent(const QString& studNo) {
     }
     studNo_ = number;
     name_ = name;
-    Reload({});
+    Reload({}, feeMonth);
     return true;
 }
 
-// Reads the receivables again and chooses the way `chosen`, or the first way with an open
-// amount when it is gone or none is given.
-void PaymentRegistration::Reload(const FeeWayKey& chosen) {
+// Reads the receivables again and chooses the way `chosen`; when it is gone or none is given,
+// the first way with an open amount in `feeMonth`, then in any month.
+void PaymentRegistration::Reload(const FeeWayKey& chosen, const QString& feeMonth) {
     receivables_ = ReadReceivables(db_, branch_, studNo_);
     int row = -1;
     for (int i = 0; i < receivables_.size() && row < 0; ++i)
         if (receivables_[i].key == chosen) row = i;
+    for (int i = 0; i < receivables_.size() && row < 0; ++i)
+        if (receivables_[i].Open() > 0 && receivables_[i].key.month.FeeMonth == feeMonth) row = i;
     for (int i = 0; i < receivables_.size() && row < 0; ++i)
         if (receivables_[i].Open() > 0) row = i;
     ChooseReceivable(row < 0 && !receivables_.isEmpty() ? 0 : row);

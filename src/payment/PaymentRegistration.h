@@ -19,9 +19,10 @@ class PaymentRegistration {
                         StatusReport& status)
         : db_(db), branch_(branch), user_(user), person_(person), status_(status) {}
 
-    // Shows the student's receivables, the first way with an open amount chosen (else the
-    // first). Answers false, showing nothing, for a number the branch does not know.
-    bool LoadStudent(const QString& studNo);
+    // Shows the student's receivables and chooses the first way with an open amount of the fee
+    // month `feeMonth` ("YYYYMM", the current one), else of any month, else the first way.
+    // Answers false, showing nothing, for a number the branch does not know.
+    bool LoadStudent(const QString& studNo, const QString& feeMonth);
     void ChooseReceivable(int row);
     void ChoosePayment(int row) { payment_ = row; }
 
@@ -38,7 +39,7 @@ class PaymentRegistration {
     QString ProposedAmount() const;
 
   private:
-    void Reload(const FeeWayKey& chosen);
+    void Reload(const FeeWayKey& chosen, const QString& feeMonth = {});
 
     Gateway& db_;
     QString branch_;

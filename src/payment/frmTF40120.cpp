@@ -140,7 +140,7 @@ void frmTF40120::Connect() {
     connect(cboSTUDENT_, &QComboBox::activated, this, [this](int index) {
         Handle([this, index] {
             pick_.ChooseStudent(index);
-            if (index > 0) registration_.LoadStudent(pick_.ChosenStudent().studNo);
+            if (index > 0) registration_.LoadStudent(pick_.ChosenStudent().studNo, CurrentMonth());
         });
     });
     connect(grdRECEIVABLE_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -163,12 +163,16 @@ void frmTF40120::Load(const QString& studNo) {
         txtPAY_DATE_->setText(
             SlashDate(AdToRocDate(now.date().toString(QStringLiteral("yyyyMMdd")))));
         pick_.Load(now.date());
-        if (!studNo.isEmpty()) registration_.LoadStudent(studNo);
+        if (!studNo.isEmpty()) registration_.LoadStudent(studNo, CurrentMonth());
     });
 }
 
+QString frmTF40120::CurrentMonth() const {
+    return now_().date().toString(QStringLiteral("yyyyMM"));
+}
+
 void frmTF40120::QueryStudent() {
-    Handle([this] { registration_.LoadStudent(txtSTUD_NO_->text()); });
+    Handle([this] { registration_.LoadStudent(txtSTUD_NO_->text(), CurrentMonth()); });
 }
 
 void frmTF40120::Post() {

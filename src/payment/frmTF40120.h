@@ -47,6 +47,7 @@ class frmTF40120 : public QMainWindow, private StatusPanel {
     void ShowNow(const QString& text) override;
     void Handle(const std::function<void()>& handler);
     void ShowState();
+    QString CurrentMonth() const;  // "YYYYMM" of the clock
     void BuildControls();
     void Connect();
 

@@ -23,9 +23,11 @@ class PaymentWindowTest : public testing::Test {
             database.Student(student, QStringLiteral("學生") + student);
             database.Enrol("C1", student, "20260105");
         }
-        database.Database().Exec(
-            "INSERT INTO TFM05 (BRANCH,CLASS_NO,FEE_YM,FEE_WAY,STUD_NO,COLL_AMT,PAY_AMT,"
-            "MODIFY_ID) VALUES ('01','C1','202612','2','S2',4500,0,'demo')");
+        for (const char* month : {"202612", "202701"})
+            database.Database().Exec(
+                QStringLiteral("INSERT INTO TFM05 (BRANCH,CLASS_NO,FEE_YM,FEE_WAY,STUD_NO,COLL_AMT,"
+                               "PAY_AMT,MODIFY_ID) VALUES ('01','C1','%1','2','S2',4500,0,'demo')")
+                    .arg(month));
         ASSERT_TRUE(database.StartUp("TF40120"));
         window = std::make_unique<frmTF40120>(database.Run(), person, [] { return Now; });
     }
@@ -33,6 +35,8 @@ class PaymentWindowTest : public testing::Test {
     Control* Find(const char* name) {
         return window->findChild<Control*>(QString::fromLatin1(name));
     }
+    // Row 0 is January, listed first as the latest month; row 1 is this month.
+    static constexpr int December = 1;
     QString Cell(const char* grid, int row, int column) {
         QTableView* view = Find<QTableView>(grid);
         return view->model()->index(row, column).data().toString();
@@ -43,12 +47,14 @@ class PaymentWindowTest : public testing::Test {
     std::unique_ptr<frmTF40120> window;
 };
 
+// The way chosen is this month's, not the later month's listed above it.
 TEST_F(PaymentWindowTest, TheStudentOfTheCommandLineIsShownWithItsOpenAmountProposed) {
     window->Load("S2");
     window->show();
     EXPECT_EQ(Find<QLineEdit>("txtNAME_CHI")->text(), QStringLiteral("學生S2"));
-    EXPECT_EQ(Cell("grdRECEIVABLE", 0, 0), QStringLiteral("115/12"));
-    EXPECT_EQ(Cell("grdRECEIVABLE", 0, 5), QStringLiteral("4,500"));
+    EXPECT_EQ(Find<QTableView>("grdRECEIVABLE")->currentIndex().row(), December);
+    EXPECT_EQ(Cell("grdRECEIVABLE", December, 0), QStringLiteral("115/12"));
+    EXPECT_EQ(Cell("grdRECEIVABLE", December, 5), QStringLiteral("4,500"));
     EXPECT_EQ(Find<QLineEdit>("txtPAY_AMT")->text(), QStringLiteral("4,500"));
     EXPECT_EQ(Find<QLineEdit>("txtPAY_DATE")->text(), QStringLiteral("115/12/22"));
 }
@@ -59,8 +65,8 @@ TEST_F(PaymentWindowTest, PostingThroughTheWindowShowsThePaymentAndWhatIsStillOp
     Find<QLineEdit>("txtPAY_AMT")->setText(QStringLiteral("4,000"));
     Find<QPushButton>("cmdPOST")->click();
     EXPECT_TRUE(person.Messages().isEmpty());
-    EXPECT_EQ(Cell("grdRECEIVABLE", 0, 4), QStringLiteral("4,000"));
-    EXPECT_EQ(Cell("grdRECEIVABLE", 0, 5), QStringLiteral("500"));
+    EXPECT_EQ(Cell("grdRECEIVABLE", December, 4), QStringLiteral("4,000"));
+    EXPECT_EQ(Cell("grdRECEIVABLE", December, 5), QStringLiteral("500"));
     EXPECT_EQ(Cell("grdPAYMENT", 0, 0), QStringLiteral("0001"));
     EXPECT_EQ(Cell("grdPAYMENT", 0, 3), QStringLiteral("demo"));
     EXPECT_EQ(Find<QLineEdit>("txtPAY_AMT")->text(), QStringLiteral("500"));
@@ -74,7 +80,7 @@ TEST_F(PaymentWindowTest, PostingThroughTheWindowShowsThePaymentAndWhatIsStillOp
 
     person.Answer(MsgAnswer::Yes);
     Find<QPushButton>("cmdDELETE")->click();
-    EXPECT_EQ(Cell("grdRECEIVABLE", 0, 5), QStringLiteral("4,500"));
+    EXPECT_EQ(Cell("grdRECEIVABLE", December, 5), QStringLiteral("4,500"));
     EXPECT_EQ(Find<QTableView>("grdPAYMENT")->model()->rowCount(), 0);
 }
 
