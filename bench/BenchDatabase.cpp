@@ -34,7 +34,9 @@ BenchDatabase::BenchDatabase(const QString& postgresAdminText, const BenchShape&
     QString text = QStringLiteral("Provider=SQLite;Data Source=") + dir_.filePath("bench.db");
     if (!postgresAdminText.isEmpty()) {
         admin_ = std::make_unique<DirectGateway>(postgresAdminText, appDir);
-        dropName_ = QStringLiteral("tf_bench_%1").arg(QCoreApplication::applicationPid());
+        static int made = 0;  // several may be open at once
+        dropName_ =
+            QStringLiteral("tf_bench_%1_%2").arg(QCoreApplication::applicationPid()).arg(++made);
         admin_->ExecuteStatement(QStringLiteral("DROP DATABASE IF EXISTS ") + dropName_);
         admin_->ExecuteStatement(QStringLiteral("CREATE DATABASE ") + dropName_);
         text = QString(postgresAdminText)

@@ -6,17 +6,20 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMainWindow>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <optional>
 
 #include "BenchDatabase.h"
-#include "ClassChoice.h"
+#include "BenchScreen.h"
 #include "ClassRoster.h"
 #include "FeeLines.h"
 #include "PeriodSelection.h"
 #include "RawEngine.h"
+#include "RecordingGateway.h"
 #include "RemoteService.h"
+#include "ScreenWidgets.h"
 #include "SideBySide.h"
 #include "data/ConnectionText.h"
 #include "data/DbError.h"
@@ -24,6 +27,9 @@
 #include "data/RemoteGateway.h"
 #include "data/SqliteMemoryStatistics.h"
 #include "data/StatementKey.h"
+#include "frmTF40110.h"
+#include "startup/RunContext.h"
+#include "startup/StartUp.h"
 #include "text/Big5.h"
 #include "text/Dialogs.h"
 
@@ -79,7 +85,9 @@ class FigureRun {
         std::printf("   %lld TFT08 rows, %lld classes\n", database.FeeLineRows(),
                     database.Classes());
         Statements(engine, database);
+        Save(engine, database);
         if (QString::fromLatin1(engine) == u"SQLite") {
+            StartUpToWindow(database);
             Threads(database);
             Remote(database);
         }
@@ -136,7 +144,7 @@ class FigureRun {
         same(QStringLiteral("class list"), ClassListStatement(Branch, database.FeeMonth(), true),
              50);
 
-        ClassChoice choice(prepared, Branch, database.FeeMonth());
+        BenchScreen choice(prepared, Branch, database.FeeMonth());
         const QStringList needed = ChainStatements(prepared, database.FeeMonth());
         const auto [program, baseline] =
             MicrosecondsSideBySide([&] { choice.Choose(LargeClass); },
@@ -146,6 +154,80 @@ class FigureRun {
                                    30);
         Add({QStringLiteral("class choice chain (%1)").arg(e), program, baseline,
              QStringLiteral("µs"), 1.5});
+    }
+
+    // The save of a student month of 30 lines beside the statements it ran, in one transaction.
+    void Save(const char* engine, BenchDatabase& database) {
+        DirectGateway db(database.ConnectionText(), QDir::currentPath());
+        QStringList kinds;
+        for (int n = 1; n <= FeeLineTable::MaxFeeLines; ++n) {
+            kinds.append(QStringLiteral("P%1").arg(n, 2, 10, QLatin1Char('0')));
+            db.ExecuteStatement(
+                QStringLiteral("insert into TFC05 values ('%1', '%2', '費用', '%3', '1200')")
+                    .arg(Branch, kinds.last())
+                    .arg(1 + n % 3));
+        }
+        RecordingGateway recorder(db);
+        BenchScreen screen(recorder, Branch, database.FeeMonth());
+        screen.Choose(LargeClass);
+        recorder.texts.clear();
+        if (!screen.SaveLines(kinds)) {
+            std::printf("   the save of 30 lines was refused\n");
+            return;
+        }
+        const QStringList statements = recorder.texts;
+        const std::unique_ptr<RawEngine> raw = OpenRaw(database.ConnectionText());
+        const auto [program, baseline] =
+            MicrosecondsSideBySide([&] { screen.SaveLines(kinds); },
+                                   [&] {
+                                       raw->Execute(QStringLiteral("BEGIN"));
+                                       for (const QString& sql : statements) raw->Read(sql);
+                                       raw->Execute(QStringLiteral("COMMIT"));
+                                   },
+                                   10);
+        Add({QStringLiteral("save of 30 lines, beside its %1 statements in one transaction (%2)")
+                 .arg(statements.size())
+                 .arg(QString::fromLatin1(engine)),
+             program, baseline, QStringLiteral("µs"), 1.5});
+    }
+
+    // From the start-up sequence (connection, test query, right check) to the loaded window
+    // shown, beside a bare window given the same controls. Qt's own start is outside both.
+    void StartUpToWindow(BenchDatabase& database) {
+        QTemporaryDir dir;
+        const QString appDir = dir.path() + u'/';
+        QFile connect(dir.filePath(QStringLiteral("connect.TXT")));
+        if (!connect.open(QIODevice::WriteOnly)) return;
+        connect.write(database.ConnectionText().toUtf8() + "\r\n");
+        connect.close();
+        struct NoPerson : Dialogs {
+            MsgAnswer Show(const QString&, const QString&, MsgIcon, MsgButtons) override {
+                return MsgAnswer::No;
+            }
+        } person;
+        const auto shown = [](QWidget& window) {
+            window.show();
+            QCoreApplication::processEvents();
+        };
+        const auto [program, bare] = MicrosecondsSideBySide(
+            [&] {
+                RunContext run;
+                if (RunStartUp(run, QStringLiteral("TF40110"), QStringLiteral("demo x 01 y"),
+                               appDir, person) != 0)
+                    throw std::runtime_error("start-up failed on the benchmark database");
+                frmTF40110 window(run, person, [] { return QDate(2025, 12, 15); });
+                window.Load();
+                shown(window);
+            },
+            [&] {
+                QMainWindow window;
+                BuildScreenWidgets(window);
+                shown(window);
+            },
+            3, 11);
+        Add({QStringLiteral("start-up to the window shown, beside a bare window of the same "
+                            "controls"),
+             program, bare, QStringLiteral("µs"), 1.5});
     }
 
     // Each thread holds its own connection, as the service's workers do.
@@ -237,8 +319,8 @@ class FigureRun {
             [&] { ReadAll(largeDb, classList); }, [&] { ReadAll(smallDb, classList); }, 50);
         Add({QStringLiteral("class list at %1 (%2)").arg(sizes, e), listLarge, listSmall,
              QStringLiteral("µs"), 1.2});
-        ClassChoice largeChoice(largeDb, Branch, month);
-        ClassChoice smallChoice(smallDb, Branch, month);
+        BenchScreen largeChoice(largeDb, Branch, month);
+        BenchScreen smallChoice(smallDb, Branch, month);
         const auto [chainLarge, chainSmall] = MicrosecondsSideBySide(
             [&] { largeChoice.Choose(LargeClass); }, [&] { smallChoice.Choose(LargeClass); }, 30);
         Add({QStringLiteral("class choice chain at %1 (%2)").arg(sizes, e), chainLarge, chainSmall,
@@ -262,6 +344,11 @@ int main(int argc, char** argv) {
     // The screen's logic sets the busy pointer: it needs an application, not a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The offscreen platform says at every window that it cannot size it like a desktop.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& message) {
+        if (!message.contains(QLatin1String("propagateSizeHints")))
+            std::fprintf(stderr, "%s\n", qUtf8Printable(message));
+    });
     FigureRun run(!app.arguments().contains(QStringLiteral("--no-large")));
     try {
         run.Engine("SQLite", {});

@@ -12,7 +12,7 @@ class RawEngine {
     virtual ~RawEngine() = default;
     // Runs a query and reads all of its rows; answers the bytes read, so nothing is skipped.
     virtual long long Read(const QString& sql) = 0;
-    // Runs statements that return no rows.
+    // Runs a statement that returns no rows, such as BEGIN and COMMIT, without preparing it.
     virtual void Execute(const QString& sql) = 0;
 };
 

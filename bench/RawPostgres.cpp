@@ -38,7 +38,13 @@ class RawPostgres final : public RawEngine {
         return bytes;
     }
 
-    void Execute(const QString& sql) override { Read(sql); }
+    void Execute(const QString& sql) override {
+        PGresult* result = PQexec(connection_, sql.toUtf8().constData());
+        const bool ok = PQresultStatus(result) == PGRES_COMMAND_OK;
+        const std::string why = PQresultErrorMessage(result);
+        PQclear(result);
+        if (!ok) throw std::runtime_error(why);
+    }
 
   private:
     const QByteArray& Prepared(const QString& sql) {

@@ -32,7 +32,8 @@ class TemplateBuilder {
             if (!Step()) return std::nullopt;
         }
         if (!kind_ || groups_.size() != 0) return std::nullopt;
-        if (compound_) return StatementTemplate{sql_, {}};
+        if (compound_ || result_.values.isEmpty()) return StatementTemplate{sql_, {}};
+        result_.text += QStringView(sql_).mid(copied_);
         return std::move(result_);
     }
 
@@ -58,8 +59,8 @@ class TemplateBuilder {
 
     QChar Next() const { return at_ + 1 < sql_.size() ? sql_.at(at_ + 1) : QChar(); }
 
+    // Passes over text that stays as it is; it is copied in runs, up to each bound literal.
     bool Copy(qsizetype end) {
-        result_.text += QStringView(sql_).mid(at_, end - at_);
         at_ = end;
         return true;
     }
@@ -130,9 +131,11 @@ class TemplateBuilder {
         const bool prefixed = at_ > 0 && IsWordChar(sql_.at(at_ - 1));
         openedGroup_ = false;
         if (!parameterize_ || prefixed || !MayBind()) return Copy(end);
+        if (result_.values.isEmpty()) result_.text.reserve(sql_.size());
+        result_.text += QStringView(sql_).mid(copied_, at_ - copied_);
         result_.text += u'?';
         result_.values.append(value);
-        at_ = end;
+        at_ = copied_ = end;
         return true;
     }
 
@@ -144,6 +147,7 @@ class TemplateBuilder {
     const QString& sql_;
     const bool parameterize_;
     qsizetype at_ = 0;
+    qsizetype copied_ = 0;  // the text before this is in the template
     std::optional<Kind> kind_;
     bool pastFrom_ = false;
     bool compound_ = false;

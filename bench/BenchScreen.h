@@ -4,6 +4,7 @@
 #include "FeeGridModel.h"
 #include "FeeLineTable.h"
 #include "FeeLines.h"
+#include "FeeSaving.h"
 #include "PeriodSelection.h"
 #include "RosterModel.h"
 #include "ScreenContext.h"
@@ -11,14 +12,16 @@
 #include "StatusReport.h"
 #include "text/Dialogs.h"
 
-// The screen's own logic of choosing a class (roster, the first student's fee lines and
-// received sums, totals), without its window, as the clerk's choice runs it.
-class ClassChoice {
+// The screen's own logic without its window: choosing a class (roster, the first student's fee
+// lines and received sums, totals) and saving the student's fees, as the clerk's commands run
+// them.
+class BenchScreen {
   public:
-    ClassChoice(Gateway& db, const QString& branch, const QString& feeMonth);
-    // Chooses the class by its key; the class list of the month is loaded first once.
+    BenchScreen(Gateway& db, const QString& branch, const QString& feeMonth);
+    // Chooses the class by its key in the class list of the month.
     void Choose(const QString& classKey);
-    int RosterRows() const { return rosterModel_.DataRows(); }
+    // Fills the grid with `lines` lines of the given fee kinds and saves them.
+    bool SaveLines(const QStringList& feeKinds);
 
   private:
     struct QuietPanel : StatusPanel {
@@ -41,4 +44,5 @@ class ClassChoice {
     FeeLines feeLines_;
     ClassRoster roster_;
     PeriodSelection selection_;
+    FeeSaving saving_;
 };

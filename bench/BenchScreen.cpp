@@ -1,0 +1,33 @@
+#include "BenchScreen.h"
+
+#include "text/RocCalendar.h"
+#include "text/TextRoutines.h"
+
+BenchScreen::BenchScreen(Gateway& db, const QString& branch, const QString& feeMonth)
+    : context_{db, branch, person_, status_, state_},
+      feeLines_(context_, table_, grid_),
+      roster_(context_, rosterModel_, feeLines_),
+      selection_(context_, roster_, feeLines_),
+      saving_(context_, table_, grid_, roster_, QStringLiteral("bench")) {
+    table_.WriteLineNumbers();
+    state_.txtFEE_YM = SlashYearMonth(AdToRocYearMonth(feeMonth));
+    selection_.LoadClassList();
+}
+
+void BenchScreen::Choose(const QString& classKey) {
+    state_.cboCLASS.Choose(static_cast<int>(state_.ClassKeys.indexOf(classKey)) - 1);
+    selection_.ClassChosen();
+}
+
+bool BenchScreen::SaveLines(const QStringList& feeKinds) {
+    for (int row = 1; row <= feeKinds.size(); ++row) {
+        table_.Cell(row, FeeLineTable::FeeKind) = feeKinds.at(row - 1);
+        table_.Cell(row, FeeLineTable::FeeName) = QStringLiteral("費用 %1").arg(row);
+        table_.Cell(row, FeeLineTable::FeeWay) = QString::number(1 + row % 3);
+        table_.Cell(row, FeeLineTable::Amount) = QStringLiteral("1,200");
+        table_.Cell(row, FeeLineTable::Discount) = QStringLiteral("200");
+        table_.Cell(row, FeeLineTable::LineTotal) = QStringLiteral("1,000");
+    }
+    state_.Changed = 1;
+    return saving_.SaveStudentFees();
+}
