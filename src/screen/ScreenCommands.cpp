@@ -41,7 +41,9 @@ void ScreenCommands::Toolbar2Commands(const QString& key) {
         ExitScreen();
 }
 
+// A menu leaves the cell being typed open: what it holds belongs to the save or the exit.
 void ScreenCommands::MenuCommands(const QString& item) {
+    window_.CommitGridEdit();
     if (item == u"mnuHome" || item == u"mnuEnd")
         ExitScreen();
     else if (item == u"mnuSave")

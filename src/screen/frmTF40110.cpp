@@ -231,7 +231,10 @@ void frmTF40110::ShowState() {
 // for did not complete.
 void frmTF40110::closeEvent(QCloseEvent* event) {
     bool ends = false;
-    Handle([this, &ends] { ends = commands_.ExitScreen(); });
+    Handle([this, &ends] {
+        CommitGridEdit();
+        ends = commands_.ExitScreen();
+    });
     if (!ends) event->ignore();
 }
 

@@ -16,6 +16,7 @@
 #include <QUrl>
 #include <optional>
 
+#include "FeeGridView.h"
 #include "HelpDocument.h"
 #include "LimitedTextEdit.h"
 #include "ScreenCommands.h"
@@ -195,6 +196,33 @@ TEST_F(CommandsTest, TheRemoteModeHasNoConnectionToClose) {
     Choose("mnuEnd");
     EXPECT_EQ(ends, QList<int>{0});
     EXPECT_EQ(db->Db().windowCloses, 0);
+}
+
+// An amount still being typed when the person saves from the menu or closes the window is
+// part of what is saved.
+TEST_F(CommandsTest, ACellStillBeingTypedIsSavedFromTheMenuAndOnClosing) {
+    for (const bool closing : {false, true}) {
+        ChooseClass();
+        FeeGridView* grid = Controls().trg_TF40111_grid;
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(0, 3));
+        grid->setCurrentIndex(grid->model()->index(0, 4));
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        const QString amount = closing ? QStringLiteral("7000") : QStringLiteral("9000");
+        QTest::keyClicks(editor, amount);
+        person.Answer(MsgAnswer::Yes);
+        if (closing)
+            window->close();
+        else
+            Choose("mnuSave");
+        EXPECT_EQ(QueryScalar(db->Database().Db(),
+                              QStringLiteral("SELECT FEE_AMT FROM TFT08 WHERE STUD_NO = 'S1'"))
+                      .toDouble(),
+                  amount.toDouble())
+            << (closing ? "closing" : "menu");
+    }
+    EXPECT_EQ(ends, QList<int>{0});
 }
 
 // The keyboard's Home and End belong to the cells: only the buttons of those keys leave.
