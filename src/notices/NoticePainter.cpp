@@ -50,6 +50,22 @@ class NoticePage {
               Qt::Alignment alignment = Qt::AlignLeft) {
         painter_.drawText(Mm(left, top, width, height), int(alignment | Qt::AlignVCenter), text);
     }
+    // A text that may be longer than its box (remarks): in the current face when it fits,
+    // else in a smaller one over as many lines as the box holds, so that all of it is printed.
+    void Wrapped(double left, double top, double width, double height, const QString& text,
+                 Qt::Alignment alignment = Qt::AlignLeft) {
+        const QRectF box = Mm(left, top, width, height);
+        const int flags = int(alignment | Qt::AlignVCenter | Qt::TextWrapAnywhere);
+        const QFont face = painter_.font();
+        for (double points = face.pointSizeF(); points >= 5; points -= 0.5) {
+            QFont smaller = face;
+            smaller.setPointSizeF(points);
+            painter_.setFont(smaller);
+            if (box.contains(painter_.boundingRect(box, flags, text))) break;
+        }
+        painter_.drawText(box, flags, text);
+        painter_.setFont(face);
+    }
     void Box(double left, double top, double width, double height) {
         painter_.drawRect(Mm(left, top, width, height));
     }
@@ -83,7 +99,7 @@ void NoticePage::Paint(const NoticeSet& set, const FeeNotice& notice, const QDat
          QStringLiteral("總計應收：%1 元　　合計已收：%2 元　　合計未收：%3 元")
              .arg(notice.receivable, notice.received, notice.open));
     Font(11);
-    Text(Left, totals + 18, width, 7, QStringLiteral("備註說明：") + notice.remark);
+    Wrapped(Left, totals + 18, width, 14, QStringLiteral("備註說明：") + notice.remark);
     Font(9);
     const QString day = SlashDate(AdToRocDate(printed.toString(QStringLiteral("yyyyMMdd"))));
     Text(Left, 270, width, 6, QStringLiteral("列印日期：") + day, Qt::AlignRight);
@@ -106,7 +122,7 @@ void NoticePage::Table(const FeeNotice& notice, double top) {
         for (int c = 0; c < int(std::size(Columns)); ++c) {
             const Column& column = Columns[c];
             Box(x, y, column.width, LineRow);
-            Text(x + Pad, y, column.width - 2 * Pad, LineRow, cells.value(c), column.alignment);
+            Wrapped(x + Pad, y, column.width - 2 * Pad, LineRow, cells.value(c), column.alignment);
             x += column.width;
         }
     }
