@@ -52,8 +52,9 @@ QString ExistingSqliteFile(const QString& path) {
     return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=rw");
 }
 
+// About what a value takes on the wire: its text, its quotes and its separator.
 qint64 ValueCharacters(const QVariant& value) {
-    return value.isNull() ? 0 : value.toString().size();
+    return 3 + (value.isNull() ? 0 : value.toString().size());
 }
 
 }  // namespace

@@ -44,7 +44,8 @@ class DirectGateway : public Gateway {
     // The engine's own connection (sqlite3*, PGconn*) for what QtSql does not offer.
     QVariant DriverHandle() const;
 
-    // Queries whose values add up to more than this many characters are refused with a DbError
+    // Queries whose values add up to more than this many characters (three more each for its
+    // quotes and separator on the wire) are refused with a DbError
     // while they are read, so a huge answer never sits in memory whole; 0: no bound.
     void SetAnswerLimit(qint64 characters) { answerLimit_ = characters; }
 

@@ -1,5 +1,7 @@
 #include "RemoteService.h"
 
+#include <malloc.h>
+
 #include <QDebug>
 #include <QRegularExpression>
 
@@ -152,6 +154,9 @@ HttpReply RemoteService::Run(const QString& operation, const QString& sql) {
                               .arg(settings_.maxAnswerBytes));
         return {Ok, body, {}};
     } catch (const DbError& error) {
+        // An answer refused for its size was read up to the bound and freed again: the
+        // allocator gives that memory back only when asked.
+        if (operation == RemoteWire::QueryOperation) malloc_trim(0);
         // Lock and busy time-outs arrive here with the time-out number already.
         return ErrorReply(error);
     }
