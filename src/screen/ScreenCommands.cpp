@@ -46,9 +46,11 @@ void ScreenCommands::MenuCommands(const QString& item) {
     window_.CommitGridEdit();
     if (item == u"mnuHome" || item == u"mnuEnd")
         ExitScreen();
-    else if (item == u"mnuSave")
+    else if (item == u"mnuSave") {
+        // A menu item takes no focus from the grid: what the open cell holds is saved too.
+        window_.CommitGridEdit();
         saving_.SaveStudentFees();
-    else if (item == u"mnuDelete")
+    } else if (item == u"mnuDelete")
         deletion_.DeleteStudentFees();
     else if (item == u"mnuPrint")
         PrintCommand();

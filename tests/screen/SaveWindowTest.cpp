@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
 
+#include "FeeGridView.h"
 #include "LimitedTextEdit.h"
 #include "SavingFixture.h"
 #include "frmTF40110.h"
@@ -163,6 +165,26 @@ TEST_F(SaveWindowTest, TheMenuAndTheToolbarSave) {
         EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     }
     EXPECT_TRUE(person.Messages().isEmpty());
+}
+
+// A menu item takes no focus, so the cell being edited would not be committed by itself: the
+// save would report success without the amount the person had typed.
+TEST_F(SaveWindowTest, TheMenuSavesWhatTheOpenCellHolds) {
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    FeeGridView* grid = Controls().trg_TF40111_grid;
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(0, 4));  // the first line's amount
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_TRUE(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, "7777");
+    Trigger("mnuSave");
+    EXPECT_EQ(
+        db.Rows(QStringLiteral("select FEE_AMT from TFT08 where STUD_NO='S1' and CLASS_NO='C1'")),
+        QStringList{"7777"});
+    EXPECT_EQ(window->State().Changed, 0);
 }
 
 // The suite's toolbar swallowed a failed save, so that it looked like success.
