@@ -9,9 +9,12 @@
 #include "NoticeLoader.h"
 #include "NoticePdf.h"
 #include "StatusReport.h"
+#include "data/Gateway.h"
+#include "data/Queries.h"
 #include "startup/RunContext.h"
 #include "text/Dialogs.h"
 #include "text/RocCalendar.h"
+#include "text/TextRoutines.h"
 
 namespace {
 
@@ -37,11 +40,32 @@ std::optional<QHash<QString, QString>> ParseOptions(const QStringList& options) 
     return values;
 }
 
-std::optional<ClassEntry> FindClass(RunContext& run, const QString& feeMonth, const QString& key) {
-    for (bool onRoll : {true, false})
-        for (const ClassEntry& entry :
-             ReadClassList(run.Db(), run.BranchCode, RocYearMonthToAd(feeMonth), onRoll))
-            if (entry.key == key) return entry;
+// The keys of the branch's classes numbered `number` (CLASS_NO: "D01" of "114D01").
+QStringList KeysNumbered(RunContext& run, const QString& number) {
+    QString sql = QStringLiteral("SELECT CLASS_KEY FROM TFM02 WHERE BRANCH=") +
+                  SqlLiteral(run.BranchCode) + QStringLiteral(" AND CLASS_NO=") +
+                  SqlLiteral(number);
+    run.Db().OpenResultSet(sql);
+    QStringList keys;
+    for (auto rs = run.Db().ResultSet(); !rs->Eof(); rs->MoveNext())
+        keys.append(NzText(rs->Field(0)));
+    run.Db().ReleaseDataObjects();
+    return keys;
+}
+
+// The class of the month's list (on roll, else closed) with the key `wanted`, else the first
+// of the list numbered `wanted`: the list gives the latest class year first.
+std::optional<ClassEntry> FindClass(RunContext& run, const QString& feeMonth,
+                                    const QString& wanted) {
+    const QStringList numbered = KeysNumbered(run, wanted);
+    for (bool onRoll : {true, false}) {
+        const QList<ClassEntry> classes =
+            ReadClassList(run.Db(), run.BranchCode, RocYearMonthToAd(feeMonth), onRoll);
+        for (const ClassEntry& entry : classes)
+            if (entry.key == wanted) return entry;
+        for (const ClassEntry& entry : classes)
+            if (numbered.contains(entry.key)) return entry;
+    }
     return std::nullopt;
 }
 
@@ -75,7 +99,7 @@ int WriteNotices(RunContext& run, Dialogs& person, StatusReport& status, const Q
     const auto values = ParseOptions(options);
     if (!values)
         return Refuse(person, QStringLiteral("用法：TF40140 <使用者> <代碼> <分校> <代碼> "
-                                             "--month 115/12 --class <班級代號> "
+                                             "--month 115/12 --class <班級代號或班號> "
                                              "[--student <學號>] --pdf <檔名>"));
     const QString month = values->value("--month");
     if (!IsValidYearMonth(month))

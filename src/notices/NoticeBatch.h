@@ -13,7 +13,8 @@ enum NoticeBatchStatus { NoticesWritten = 0, SomeLeftOut = 5, NoticesRefused = 6
 // Whether the arguments after the program's name ask for the batch form (they hold --pdf).
 bool IsNoticeBatch(const QStringList& arguments);
 
-// The batch form: `--month 115/12 --class <class key> [--student <number>] --pdf <file>`
+// The batch form: `--month 115/12 --class <class key or number> [--student <number>]
+// --pdf <file>`
 // after the four tokens. Writes the class's notices to the file without a window; the
 // person is told of refusals and of student months left out.
 int RunNoticeBatch(RunContext& run, Dialogs& person, const QStringList& options,

@@ -73,13 +73,14 @@ class DemoClassNoticeTest : public testing::TestWithParam<Backend> {
     QTemporaryDir out;
 };
 
-// Every student of a demo class with lines this month gets a page, in roster order, holding
-// their number, name, every line with its total, and the totals received and still open.
+// Every student of a demo class (named by its class number) with lines this month gets a page,
+// in roster order, holding their number, name, every line with its total, and the totals
+// received and still open.
 TEST_P(DemoClassNoticeTest, PdfHoldsEveryStudentsNotice) {
     const QString path = out.filePath(QStringLiteral("notices.pdf"));
     ScriptedDialogs person;
     ASSERT_EQ(RunNoticeBatch(database.Run(), person,
-                             {"--month", "115/12", "--class", "114D01", "--pdf", path}, Today),
+                             {"--month", "115/12", "--class", "D01", "--pdf", path}, Today),
               NoticesWritten)
         << person.Texts().join(u'\n').toStdString();
     const QList<Expected> expected =
