@@ -41,16 +41,15 @@ void ScreenCommands::Toolbar2Commands(const QString& key) {
         ExitScreen();
 }
 
-// A menu leaves the cell being typed open: what it holds belongs to the save or the exit.
+// A menu item takes no focus from the grid, so the cell being typed is still open: what it holds
+// belongs to the save or to the question on leaving.
 void ScreenCommands::MenuCommands(const QString& item) {
     window_.CommitGridEdit();
     if (item == u"mnuHome" || item == u"mnuEnd")
         ExitScreen();
-    else if (item == u"mnuSave") {
-        // A menu item takes no focus from the grid: what the open cell holds is saved too.
-        window_.CommitGridEdit();
+    else if (item == u"mnuSave")
         saving_.SaveStudentFees();
-    } else if (item == u"mnuDelete")
+    else if (item == u"mnuDelete")
         deletion_.DeleteStudentFees();
     else if (item == u"mnuPrint")
         PrintCommand();
