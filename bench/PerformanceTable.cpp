@@ -54,6 +54,15 @@ long long ReadAll(Gateway& db, const QString& statement) {
     return fields;
 }
 
+// One call of the fee-line statement after another, each for the next sample, over `db`.
+std::function<void()> FeeLineCalls(std::shared_ptr<Gateway> db,
+                                   const QList<StudentMonth>& samples) {
+    auto next = std::make_shared<qsizetype>(0);
+    return [db, next, samples] {
+        ReadAll(*db, FeeLineStatement(Branch, samples[(*next)++ % samples.size()]));
+    };
+}
+
 std::unique_ptr<RawEngine> OpenRaw(const QString& connectionText) {
     const DirectConnectionSpec spec = ParseConnectionText(connectionText, QDir::currentPath());
     if (spec.driver == u"QSQLITE") return OpenRawSqlite(spec.databaseName);
@@ -234,12 +243,9 @@ class FigureRun {
     void Threads(BenchDatabase& database) {
         const QString text = database.ConnectionText();
         const QList<StudentMonth> samples = database.Samples();
-        const auto makeCall = [&]() -> std::function<void()> {
-            auto db = std::make_shared<DirectGateway>(text, QDir::currentPath());
-            auto next = std::make_shared<qsizetype>(0);
-            return [db, next, samples] {
-                ReadAll(*db, FeeLineStatement(Branch, samples[(*next)++ % samples.size()]));
-            };
+        const auto makeCall = [&] {
+            return FeeLineCalls(std::make_shared<DirectGateway>(text, QDir::currentPath()),
+                                samples);
         };
         const double one = CallsPerSecond(1, makeCall);
         const double eight = CallsPerSecond(8, makeCall);
@@ -273,22 +279,17 @@ class FigureRun {
 
         const QList<StudentMonth> samples = database.Samples();
         {
-            const auto remote = OpenRemoteGateway(service.Address(), appDir, person);
-            DirectGateway direct(database.ConnectionText(), QDir::currentPath());
-            qsizetype a = 0, b = 0;
             const auto [program, baseline] = MicrosecondsSideBySide(
-                [&] { ReadAll(*remote, FeeLineStatement(Branch, samples[a++ % samples.size()])); },
-                [&] { ReadAll(direct, FeeLineStatement(Branch, samples[b++ % samples.size()])); },
+                FeeLineCalls(OpenRemoteGateway(service.Address(), appDir, person), samples),
+                FeeLineCalls(
+                    std::make_shared<DirectGateway>(database.ConnectionText(), QDir::currentPath()),
+                    samples),
                 100);
             Add({QStringLiteral("one remote fee-line call over loopback, beside direct"), program,
                  baseline, QStringLiteral("µs"), 3.0});
         }
-        const auto makeCall = [&]() -> std::function<void()> {
-            std::shared_ptr<Gateway> remote = OpenRemoteGateway(service.Address(), appDir, person);
-            auto next = std::make_shared<qsizetype>(0);
-            return [remote, next, samples] {
-                ReadAll(*remote, FeeLineStatement(Branch, samples[(*next)++ % samples.size()]));
-            };
+        const auto makeCall = [&] {
+            return FeeLineCalls(OpenRemoteGateway(service.Address(), appDir, person), samples);
         };
         const double one = CallsPerSecond(1, makeCall);
         const double eight = CallsPerSecond(8, makeCall);

@@ -11,32 +11,11 @@ QString Q(const QString& text) {
 
 // A gateway that hands everything to the counting one; the window owns it. Closing it is
 // counted, the database stays open for the test.
-class Forwarder : public Gateway {
+class Forwarder : public ForwardingGateway {
   public:
-    explicit Forwarder(CountingGateway& inner) : inner_(inner) {}
-    short ConnectionMode() const override { return inner_.ConnectionMode(); }
-    void OpenResultSet(QString& statement) override {
-        inner_.OpenResultSet(statement);
-        const auto result = inner_.ResultSet();
-        SetResult(result->FieldNames(), result->Rows());
-    }
-    bool ExecuteStatement(const QString& statement) override {
-        return inner_.ExecuteStatement(statement);
-    }
-    bool ExecuteStatements(const QStringList& statements) override {
-        return inner_.ExecuteStatements(statements);
-    }
-    void BeginTransaction() override { inner_.BeginTransaction(); }
-    void BeginTurn(qint64 turn, std::chrono::milliseconds wait) override {
-        inner_.BeginTurn(turn, wait);
-    }
-    void CommitTransaction() override { inner_.CommitTransaction(); }
-    void RollbackTransaction() override { inner_.RollbackTransaction(); }
+    explicit Forwarder(CountingGateway& inner)
+        : ForwardingGateway(static_cast<Gateway&>(inner)), inner_(inner) {}
     void Close() override { ++inner_.windowCloses; }
-    void ReleaseDataObjects() override {
-        inner_.ReleaseDataObjects();
-        Gateway::ReleaseDataObjects();
-    }
 
   private:
     CountingGateway& inner_;
@@ -48,24 +27,17 @@ void CountingGateway::OpenResultSet(QString& statement) {
     statements.append(statement);
     if (!failOn.isEmpty() && statement.contains(failOn))
         throw DbError(-2147217900, QStringLiteral("no such table: broken"));
-    inner_.OpenResultSet(statement);
-    const auto result = inner_.ResultSet();
-    SetResult(result->FieldNames(), result->Rows());
+    ForwardingGateway::OpenResultSet(statement);
 }
 
 bool CountingGateway::ExecuteStatement(const QString& statement) {
     statements.append(statement);
-    return inner_.ExecuteStatement(statement);
+    return ForwardingGateway::ExecuteStatement(statement);
 }
 
 bool CountingGateway::ExecuteStatements(const QStringList& statements) {
     this->statements.append(statements);
-    return inner_.ExecuteStatements(statements);
-}
-
-void CountingGateway::ReleaseDataObjects() {
-    inner_.ReleaseDataObjects();
-    Gateway::ReleaseDataObjects();
+    return ForwardingGateway::ExecuteStatements(statements);
 }
 
 ScreenDatabase::ScreenDatabase(const Backend& backend) : database_(backend) {

@@ -5,34 +5,22 @@
 
 #include "ScriptedDialogs.h"
 #include "TestDatabase.h"
-#include "data/Gateway.h"
+#include "data/ForwardingGateway.h"
 
 // Passes every call on to a real gateway and keeps the statements it saw.
-class CountingGateway : public Gateway {
+class CountingGateway : public ForwardingGateway {
   public:
-    explicit CountingGateway(Gateway& inner) : inner_(inner) {}
+    using ForwardingGateway::ForwardingGateway;
 
-    short ConnectionMode() const override { return inner_.ConnectionMode(); }
     void OpenResultSet(QString& statement) override;
     bool ExecuteStatement(const QString& statement) override;
     bool ExecuteStatements(const QStringList& statements) override;
-    void BeginTransaction() override { inner_.BeginTransaction(); }
-    void BeginTurn(qint64 turn, std::chrono::milliseconds wait) override {
-        inner_.BeginTurn(turn, wait);
-    }
-    void CommitTransaction() override { inner_.CommitTransaction(); }
-    void RollbackTransaction() override { inner_.RollbackTransaction(); }
-    void Close() override { inner_.Close(); }
-    void ReleaseDataObjects() override;
 
     QStringList statements;
     // How often the window's own gateway was closed (it forwards to this one).
     int windowCloses = 0;
     // Statements whose text contains this fail with a database error.
     QString failOn;
-
-  private:
-    Gateway& inner_;
 };
 
 // A fresh database of one branch ("01") for the screen, with helpers for its rows.

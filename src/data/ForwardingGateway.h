@@ -1,0 +1,40 @@
+#pragma once
+
+#include "Gateway.h"
+
+// Passes every call on to another gateway, for a wrapper that adds one thing (noting the
+// statements, failing some on purpose). The answer of a query becomes this gateway's own.
+class ForwardingGateway : public Gateway {
+  public:
+    explicit ForwardingGateway(Gateway& inner) : inner_(inner) {}
+    // Deleted, so that wrapping another forwarder (pass it as a Gateway&) is never a copy.
+    ForwardingGateway(const ForwardingGateway&) = delete;
+    ForwardingGateway& operator=(const ForwardingGateway&) = delete;
+
+    short ConnectionMode() const override { return inner_.ConnectionMode(); }
+    void OpenResultSet(QString& statement) override {
+        inner_.OpenResultSet(statement);
+        const auto answer = inner_.ResultSet();
+        SetResult(answer->FieldNames(), answer->Rows());
+    }
+    bool ExecuteStatement(const QString& statement) override {
+        return inner_.ExecuteStatement(statement);
+    }
+    bool ExecuteStatements(const QStringList& statements) override {
+        return inner_.ExecuteStatements(statements);
+    }
+    void BeginTransaction() override { inner_.BeginTransaction(); }
+    void BeginTurn(qint64 turn, std::chrono::milliseconds wait) override {
+        inner_.BeginTurn(turn, wait);
+    }
+    void CommitTransaction() override { inner_.CommitTransaction(); }
+    void RollbackTransaction() override { inner_.RollbackTransaction(); }
+    void Close() override { inner_.Close(); }
+    void ReleaseDataObjects() override {
+        inner_.ReleaseDataObjects();
+        Gateway::ReleaseDataObjects();
+    }
+
+  private:
+    Gateway& inner_;
+};
