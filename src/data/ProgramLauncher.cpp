@@ -60,6 +60,28 @@ std::vector<QByteArray> ArgumentVector(const QString& programPath, const QString
     return words;
 }
 
+// The caller's environment with the given NAME=value entries put in place of their names.
+std::vector<QByteArray> EnvironmentVector(const QStringList& extra) {
+    std::vector<QByteArray> entries;
+    QList<QByteArray> names;
+    for (const QString& entry : extra) {
+        entries.push_back(entry.toLocal8Bit());
+        names.append(entries.back().left(entries.back().indexOf('=') + 1));
+    }
+    for (char** variable = environ; *variable; ++variable) {
+        const QByteArray entry(*variable);
+        if (!names.contains(entry.left(entry.indexOf('=') + 1))) entries.push_back(entry);
+    }
+    return entries;
+}
+
+std::vector<char*> Pointers(std::vector<QByteArray>& texts) {
+    std::vector<char*> pointers;
+    for (QByteArray& text : texts) pointers.push_back(text.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
 // Waits for the child's end on a thread of its own while the event loop runs here; the wait
 // reaps the child, so no zombie is left and an exit status of 259 is an end like any other.
 void WaitForEnd(pid_t child) {
@@ -77,13 +99,14 @@ void WaitForEnd(pid_t child) {
 
 }  // namespace
 
-bool RunAndWait(const QString& programPath, const QString& arguments) {
+bool RunAndWait(const QString& programPath, const QString& arguments,
+                const QStringList& environment) {
     std::vector<QByteArray> words = ArgumentVector(programPath, arguments);
-    std::vector<char*> argv;
-    for (QByteArray& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
+    std::vector<QByteArray> variables = EnvironmentVector(environment);
+    std::vector<char*> argv = Pointers(words);
+    std::vector<char*> envp = Pointers(variables);
     pid_t child = 0;
-    const int error = posix_spawn(&child, argv.front(), nullptr, nullptr, argv.data(), environ);
+    const int error = posix_spawn(&child, argv.front(), nullptr, nullptr, argv.data(), envp.data());
     if (error != 0) {
         std::fprintf(stderr, "%s: cannot start %s: %s\n",
                      qPrintable(QCoreApplication::applicationName()), argv.front(),

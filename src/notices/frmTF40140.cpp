@@ -81,6 +81,12 @@ void frmTF40140::Load() {
     });
 }
 
+void frmTF40140::PreviewMonthAndClass(const QString& shownMonth, const QString& classKey) {
+    bool chosen = false;
+    Handle([&] { chosen = selection_.ChooseMonthAndClass(shownMonth, classKey); });
+    if (chosen) Preview();
+}
+
 void frmTF40140::ChooseClass(int index) {
     Handle([this, index] { selection_.ChooseClass(index); });
 }

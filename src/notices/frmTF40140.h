@@ -31,6 +31,9 @@ class frmTF40140 : public QMainWindow, private StatusPanel {
     // The window's load: centred, proportional resizing set up, the lists filled.
     void Load();
 
+    // The notices of the fee screen's month and class, previewed at once; the window as loaded
+    // when its lists do not hold them.
+    void PreviewMonthAndClass(const QString& shownMonth, const QString& classKey);
     void Preview();
     void Print();
     void SavePdf();

@@ -1,9 +1,11 @@
 #include <QApplication>
+#include <QTimer>
 #include <cstdlib>
 
 #include "ConsoleDialogs.h"
 #include "MessageBoxDialogs.h"
 #include "NoticeBatch.h"
+#include "PrintHandOver.h"
 #include "SuiteProgram.h"
 #include "frmTF40140.h"
 
@@ -30,5 +32,11 @@ int main(int argc, char** argv) {
     frmTF40140 window(program.Run(), person);
     window.Load();
     window.show();
+    // Started by the fee screen's 列印: its month and class, previewed once the window is up.
+    if (qEnvironmentVariableIsSet(PrintFeeMonthVariable))
+        QTimer::singleShot(0, &window, [&window] {
+            window.PreviewMonthAndClass(qEnvironmentVariable(PrintFeeMonthVariable),
+                                        qEnvironmentVariable(PrintClassVariable));
+        });
     return app.exec();
 }

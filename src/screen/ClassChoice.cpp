@@ -29,6 +29,21 @@ void ClassChoice::ChooseClass(int index) {
     student_ = 0;
 }
 
+bool ClassChoice::ChooseMonthAndClass(const QString& shownMonth, const QString& classKey) {
+    const int month = months_.indexOf(shownMonth);
+    if (month < 0 || classKey.isEmpty()) return false;
+    const QList<ClassEntry> classes =
+        ReadClassList(db_, branch_, RocYearMonthToAd(shownMonth), true);
+    for (int i = 0; i < classes.size(); ++i) {
+        if (classes.at(i).key != classKey) continue;
+        month_ = month;
+        classes_ = classes;
+        ChooseClass(i);
+        return true;
+    }
+    return false;
+}
+
 QStringList ClassChoice::ClassEntries() const {
     QStringList entries;
     for (const ClassEntry& entry : classes_) entries.append(entry.key + u'_' + entry.name);

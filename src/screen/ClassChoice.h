@@ -19,6 +19,9 @@ class ClassChoice {
     void ChooseMonth(int index);
     void ChooseClass(int index);
     void ChooseStudent(int index) { student_ = index; }
+    // Chooses the month (shown form) and the class (key) another program was working on, all
+    // students; false, the choice unchanged, when the list has no such month or class.
+    bool ChooseMonthAndClass(const QString& shownMonth, const QString& classKey);
 
     const QStringList& Months() const { return months_; }
     int MonthIndex() const { return month_; }

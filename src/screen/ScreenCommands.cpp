@@ -11,6 +11,7 @@
 #include "FeeSaving.h"
 #include "HelpDocument.h"
 #include "LineCommands.h"
+#include "PrintHandOver.h"
 #include "ScreenContext.h"
 #include "ScreenState.h"
 #include "data/ProgramLauncher.h"
@@ -64,7 +65,9 @@ bool ScreenCommands::ExitScreen() {
 
 void ScreenCommands::PrintCommand() {
     window_.HideWindow();
-    RunSibling(QStringLiteral("TF40140"), Tokens());
+    RunSibling(QStringLiteral("TF40140"), Tokens(),
+               {PrintFeeMonthVariable + (u'=' + context_.state.txtFEE_YM),
+                PrintClassVariable + (u'=' + context_.state.txtCLASS_NO)});
     window_.ShowWindow();
 }
 
@@ -101,6 +104,7 @@ QString ScreenCommands::Tokens() const {
 
 // A sibling that cannot start is not reported to the person: the launcher names it on
 // standard error, and the command goes on as after the sibling's end.
-void ScreenCommands::RunSibling(const QString& program, const QString& arguments) {
-    RunAndWait(run_.AppDir + QStringLiteral("../EXEFILE/") + program, arguments);
+void ScreenCommands::RunSibling(const QString& program, const QString& arguments,
+                                const QStringList& environment) {
+    RunAndWait(run_.AppDir + QStringLiteral("../EXEFILE/") + program, arguments, environment);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class CommandWindow;
 class FeeDeletion;
@@ -39,7 +40,8 @@ class ScreenCommands {
 
   private:
     QString Tokens() const;
-    void RunSibling(const QString& program, const QString& arguments);
+    void RunSibling(const QString& program, const QString& arguments,
+                    const QStringList& environment = {});
 
     RunContext& run_;
     ScreenContext& context_;

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtPrintSupport/QPrintPreviewWidget>
+#include <optional>
 
 #include "DemoData.h"
 #include "NoticeFixture.h"
@@ -76,6 +77,34 @@ TEST_F(NoticeWindowTest, PreviewShowsOnePagePerStudentWithLines) {
     // The demo's current month gives lines to all but one student in ten of a class.
     EXPECT_GT(pages, students * 8 / 10);
     EXPECT_LE(pages, students);
+    EXPECT_TRUE(person.Messages().isEmpty());
+}
+
+// Started by the fee screen's 列印 for its month and class: the class's notices are previewed;
+// a class the list does not hold leaves the window as it was loaded.
+TEST_F(NoticeWindowTest, TheFeeScreensMonthAndClassArePreviewedAtOnce) {
+    const QString key = QStringLiteral("114D01");
+    std::optional<QString> previewed;
+    const auto watchForPreview = [&previewed] {
+        QTimer::singleShot(0, [&previewed] {
+            auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+            if (!preview) return;
+            previewed = preview->windowTitle();
+            preview->reject();
+        });
+    };
+    watchForPreview();
+    window->PreviewMonthAndClass(QStringLiteral("115/11"), key);
+    EXPECT_EQ(previewed, QStringLiteral("預覽列印 - 114D01 115/11"));
+    EXPECT_EQ(Combo("cboFEE_YM")->currentText(), QStringLiteral("115/11"));
+    EXPECT_TRUE(Combo("cboCLASS")->currentText().startsWith(key + u'_'));
+
+    previewed.reset();
+    watchForPreview();
+    window->PreviewMonthAndClass(QStringLiteral("115/11"), QStringLiteral("NO-SUCH"));
+    QApplication::processEvents();
+    EXPECT_FALSE(previewed.has_value());
+    EXPECT_TRUE(Combo("cboCLASS")->currentText().startsWith(key + u'_'));
     EXPECT_TRUE(person.Messages().isEmpty());
 }
 

@@ -72,8 +72,8 @@ class CommandsTest : public testing::Test {
         qputenv("TF_STUB_RECORD_DIR", QFile::encodeName(root.path()));
     }
     void TearDown() override {
-        for (const char* name :
-             {"TF_STUB_RECORD_DIR", "TF_STUB_WAIT_FOR", "TF_STUB_DATABASE", "TF_STUB_SQL"})
+        for (const char* name : {"TF_STUB_RECORD_DIR", "TF_STUB_RECORD_ENV", "TF_STUB_WAIT_FOR",
+                                 "TF_STUB_DATABASE", "TF_STUB_SQL", "TF40140_FEE_YM"})
             qunsetenv(name);
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     }
@@ -92,6 +92,13 @@ class CommandsTest : public testing::Test {
         if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
         const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
         return lines.mid(2, lines.value(1).toInt()).join(u'|');
+    }
+
+    // The hand-over variables the sibling found in its environment, "NAME=value" each.
+    QStringList Environment(const char* name) {
+        QFile file(root.filePath(QString::fromLatin1(name) + QStringLiteral(".env")));
+        if (!file.open(QIODevice::ReadOnly)) return {};
+        return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
     }
 
     // An unsaved edit: the month's remark typed anew.
@@ -241,6 +248,8 @@ TEST_P(PrintTest, HandsOverWithTheFourTokensAndComesBack) {
     Sibling("TF40140");
     const QString release = root.filePath(QStringLiteral("release"));
     qputenv("TF_STUB_WAIT_FOR", QFile::encodeName(release));
+    qputenv("TF_STUB_RECORD_ENV", "TF40140_FEE_YM,TF40140_CLASS_NO");
+    qputenv("TF40140_FEE_YM", "99/01");  // the screen's own month, not the caller's, is handed on
     std::optional<bool> visibleMeanwhile;
     QTimer::singleShot(50, [&] {
         visibleMeanwhile = window->isVisible();
@@ -252,6 +261,8 @@ TEST_P(PrintTest, HandsOverWithTheFourTokensAndComesBack) {
     GetParam().use(*this);
 
     EXPECT_EQ(Started("TF40140"), QStringLiteral("demo|x|01|y"));
+    EXPECT_EQ(Environment("TF40140"),
+              (QStringList{"TF40140_FEE_YM=100/06", "TF40140_CLASS_NO=C1"}));
     EXPECT_EQ(visibleMeanwhile, false);
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(db->Db().statements.isEmpty());  // nothing saved, nothing reloaded
