@@ -22,8 +22,9 @@ using tcp = asio::ip::tcp;
 
 namespace {
 
-// Connections are cheap to hold: a few threads serve them all.
-constexpr int IoThreads = 2;
+// Connections are cheap to hold: one thread serves them all (the statements run on the
+// workers), and a second would only add hand-overs between the two.
+constexpr int IoThreads = 1;
 // No request of the service has long headers.
 constexpr std::uint32_t MaxHeaderBytes = 16 * 1024;
 // Replies larger than this leave freed memory the allocator would otherwise keep.

@@ -21,7 +21,7 @@ struct HttpReply {
     std::string allow;  // an Allow header, for 405
 };
 
-// The service's HTTP/1.1 server: connections are served by a few I/O threads, whatever their
+// The service's HTTP/1.1 server: connections are served by one I/O thread, whatever their
 // number and speed, and each complete request is handed to a worker of a fixed pool. A
 // request must arrive whole (headers and body) within the request time; an idle keep-alive
 // connection is closed after it. The body limit holds for the body as it arrives in any
