@@ -513,6 +513,7 @@ TEST_P(RaceTest, EveryRoundEndsWithOneWholeSave) {
         DirectGateway own(db.Database().ConnectionText(), db.Database().AppDir());
         SavingFixture f(db, own);
         f.Load();
+        round.arrive_and_wait();  // both loaded the same empty month before either saves
         for (int r = 1; r <= Rounds; ++r) {
             for (int line = 0; line < kinds[who].size(); ++line)
                 f.SetLine(line + 1, kinds[who].at(line), QString::number(line % 3 + 1),
@@ -525,6 +526,7 @@ TEST_P(RaceTest, EveryRoundEndsWithOneWholeSave) {
     std::thread first(contender, 0);
     std::thread second(contender, 1);
     SavingFixture look(db, db.Db());
+    round.arrive_and_wait();
     for (int r = 1; r <= Rounds; ++r) {
         round.arrive_and_wait();
         const QStringList lines = look.Lines();
