@@ -169,6 +169,7 @@ void DirectGateway::Finish() {
 
 void DirectGateway::OpenResultSet(QString& statement) {
     CreateDataObjects();
+    if (ReuseAnswer(statement)) return;
     QSqlQuery textQuery;
     QSqlQuery& query = Run(SqlFor(statement), textQuery, true);
     const QSqlRecord record = query.record();
@@ -195,9 +196,11 @@ void DirectGateway::OpenResultSet(QString& statement) {
     Finish();
     if (error.isValid()) Raise(error);
     SetResult(std::move(names), std::move(rows));
+    KeepAnswer(statement);
 }
 
 bool DirectGateway::ExecuteStatement(const QString& statement) {
+    ForgetAnswers();
     CreateDataObjects();
     QSqlQuery textQuery;
     Run(SqlFor(statement), textQuery, false);
@@ -207,16 +210,19 @@ bool DirectGateway::ExecuteStatement(const QString& statement) {
 }
 
 void DirectGateway::BeginTransaction() {
+    ForgetAnswers();
     QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
     if (!db.transaction()) Raise(db.lastError());
 }
 
 void DirectGateway::CommitTransaction() {
+    ForgetAnswers();
     QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
     if (!db.commit()) Raise(db.lastError());
 }
 
 void DirectGateway::RollbackTransaction() {
+    ForgetAnswers();
     QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
     db.rollback();
 }
@@ -227,6 +233,7 @@ void DirectGateway::Exec(const QString& sql) {
 }
 
 void DirectGateway::BeginTurn(qint64 turn, std::chrono::milliseconds wait) {
+    ForgetAnswers();
     const QString driver = DriverName();
     if (driver == u"QSQLITE") {
         Exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(wait.count()));

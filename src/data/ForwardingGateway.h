@@ -30,6 +30,8 @@ class ForwardingGateway : public Gateway {
     void CommitTransaction() override { inner_.CommitTransaction(); }
     void RollbackTransaction() override { inner_.RollbackTransaction(); }
     void Close() override { inner_.Close(); }
+    void BeginAnswerReuse() override { inner_.BeginAnswerReuse(); }
+    void EndAnswerReuse() override { inner_.EndAnswerReuse(); }
     void ReleaseDataObjects() override {
         inner_.ReleaseDataObjects();
         Gateway::ReleaseDataObjects();

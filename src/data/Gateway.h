@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <chrono>
@@ -66,7 +67,31 @@ class Gateway {
     // new set and leaves this one ended and empty, never dangling.
     std::shared_ptr<SharedResultSet> ResultSet() const { return result_; }
 
+    // Within one load that reads the same query text twice with nothing written in between
+    // (choosing a class loads the first student's fee lines twice, as the suite's chains do),
+    // the second read takes the first answer again. Never beyond that load: another clerk may
+    // write meanwhile. Opened and closed by AnswerReuse; nested loads share the outermost one.
+    virtual void BeginAnswerReuse() { ++reuseDepth_; }
+    virtual void EndAnswerReuse() {
+        if (--reuseDepth_ == 0) answers_.clear();
+    }
+
   protected:
+    // For a mode's OpenResultSet: true when the answer this text had before is the result
+    // again. The set is a new one, as for a query that ran.
+    bool ReuseAnswer(const QString& statement) {
+        const auto earlier = answers_.constFind(statement);
+        if (earlier == answers_.cend()) return false;
+        SetResult(earlier->fieldNames, earlier->rows);
+        return true;
+    }
+    // Keeps the answer just set for the text, while a load reuses answers.
+    void KeepAnswer(const QString& statement) {
+        if (reuseDepth_ > 0) answers_.insert(statement, {result_->FieldNames(), result_->Rows()});
+    }
+    // Anything written, and every transaction bracket, ends what may be reused.
+    void ForgetAnswers() { answers_.clear(); }
+
     // Takes a new answer; whoever still reads the previous one sees it released.
     void SetResult(QStringList fieldNames, QVector<SharedResultSet::Row> rows) {
         result_->Release();
@@ -75,7 +100,26 @@ class Gateway {
     }
 
   private:
+    struct Answer {
+        QStringList fieldNames;
+        QVector<SharedResultSet::Row> rows;
+    };
+
     std::shared_ptr<SharedResultSet> result_ = std::make_shared<SharedResultSet>();
+    int reuseDepth_ = 0;
+    QHash<QString, Answer> answers_;
+};
+
+// Reuses answers on the gateway for as long as it lives (see Gateway::BeginAnswerReuse).
+class AnswerReuse {
+  public:
+    explicit AnswerReuse(Gateway& gateway) : gateway_(gateway) { gateway_.BeginAnswerReuse(); }
+    ~AnswerReuse() { gateway_.EndAnswerReuse(); }
+    AnswerReuse(const AnswerReuse&) = delete;
+    AnswerReuse& operator=(const AnswerReuse&) = delete;
+
+  private:
+    Gateway& gateway_;
 };
 
 // Rolls back unless committed: a save that stops on an error leaves nothing half-written.

@@ -18,8 +18,10 @@ class RemoteGateway final : public Gateway {
     void OpenResultSet(QString& statement) override {
         CreateDataObjects();
         SignStatement(key_, statement);
+        if (ReuseAnswer(statement)) return;
         RemoteWire::Answer answer = remoteObject_->Qry_Data(Arguments(statement));
         SetResult(std::move(answer.fieldNames), std::move(answer.rows));
+        KeepAnswer(statement);
     }
 
     bool ExecuteStatement(const QString& statement) override { return RemoteExecute(statement); }
@@ -27,6 +29,7 @@ class RemoteGateway final : public Gateway {
     // One call that the service runs as one transaction; a service that does not know the
     // call gets the statements one by one, as the suite's own remote object would.
     bool ExecuteStatements(const QStringList& statements) override {
+        ForgetAnswers();
         RemoteWire::BatchArguments arguments;
         for (QString statement : statements) {
             SignStatement(key_, statement);
@@ -65,6 +68,7 @@ class RemoteGateway final : public Gateway {
   private:
     // A failing call does not stop the routine: its error is kept and reported afterwards.
     bool RemoteExecute(QString statement) {
+        ForgetAnswers();
         CreateDataObjects();
         std::optional<DbError> pending;
         SignStatement(key_, statement);

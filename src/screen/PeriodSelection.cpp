@@ -122,6 +122,7 @@ void PeriodSelection::ClassChosen() {
 }
 
 void PeriodSelection::LoadChosenClass() {
+    AnswerReuse reuse(context_.db);
     roster_.LoadRoster();
     feeLines_.LoadFeeLines();
     feeLines_.ComputeTotals();
