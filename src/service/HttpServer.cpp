@@ -53,12 +53,21 @@ class HttpServer::Impl {
     // Runs the request on a worker and hands the reply back to `done` there.
     void Dispatch(HttpRequest request, std::function<void(HttpReply)> done) {
         pool_.Post([this, request = std::move(request), done = std::move(done)] {
-            done(handler_(request));
+            done(Handled(request));
         });
     }
 
   private:
     void Accept();
+
+    // A failure the handler did not expect answers its one call, never ends the service.
+    HttpReply Handled(const HttpRequest& request) {
+        try {
+            return handler_(request);
+        } catch (const std::exception& error) {
+            return Refusal(500, QStringLiteral("the service failed: %1").arg(error.what()));
+        }
+    }
 
     Options options_;
     Handler handler_;
