@@ -40,21 +40,24 @@ QString FeeGridView::CurrentCellText() const {
 }
 
 // A message of the acceptance takes the focus from the editor; that is not a second commit.
+// Where the focus was is noted before: the window system may give it back to the editor only
+// after the message has closed.
 void FeeGridView::commitData(QWidget* editor) {
     if (committing_) return;
     const QScopedValueRollback committing(committing_, true);
+    committedInside_ = HasFocusInside();
     QTableView::commitData(editor);
 }
 
-// A refused text stays in its editor, on its cell, for the person to put right. Once the focus
-// has left the grid it is dropped: the line keeps its earlier value, and no edit waits in a grid
+// A refused text stays in its editor, on its cell, for the person to put right. When the focus
+// had left the grid it is dropped: the line keeps its earlier value, and no edit waits in a grid
 // whose lines may be another student's by the time the person comes back.
 void FeeGridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
     if (committing_) return;
     const QPersistentModelIndex refused = delegate_->TakeRefused();
     if (!refused.isValid()) {
         QTableView::closeEditor(editor, hint);
-    } else if (!HasFocusInside()) {
+    } else if (!committedInside_) {
         QTableView::closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
     } else if (currentIndex() != refused) {
         QMetaObject::invokeMethod(

@@ -44,4 +44,5 @@ class FeeGridView : public QTableView {
 
     FeeGridDelegate* delegate_;
     bool committing_ = false;
+    bool committedInside_ = false;  // the focus was in the grid when the last commit began
 };

@@ -158,6 +158,25 @@ TEST_F(EditingWindowTest, ARefusedAmountStaysInEditingUntilPutRight) {
     EXPECT_EQ(Cell(0, 5), QStringLiteral("0"));
 }
 
+// A message window takes the focus from the editor, and the window system gives it back only
+// after the message has closed, as under X11 with a window manager.
+TEST_F(EditingWindowTest, ARefusedAmountStaysInEditingWhenTheMessageWindowHadTheFocus) {
+    person.WhileShown([] {
+        QWidget message;
+        message.show();
+        message.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&message));
+    });
+    QTest::keyClicks(Enter(0, 4), "12x");
+    Press(Editor(), Qt::Key_Tab);
+    EXPECT_EQ(person.Texts(), QStringList{"請輸入數字"});
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    EXPECT_EQ(Current(), Grid()->model()->index(0, 4));
+    ASSERT_TRUE(Editor());
+    EXPECT_EQ(Editor()->text(), QStringLiteral("12x"));
+}
+
 TEST_F(EditingWindowTest, ChineseFromAnInputMethodStartsEditingACellNotBeingEdited) {
     ASSERT_TRUE(Enter(1, 7));
     Press(Editor(), Qt::Key_Escape);

@@ -5,6 +5,7 @@
 MsgAnswer ScriptedDialogs::Show(const QString& text, const QString& title, MsgIcon icon,
                                 MsgButtons buttons) {
     shown_.append({text, title, icon, buttons});
+    if (whileShown_) whileShown_();
     if (!answers_.isEmpty()) return answers_.takeFirst();
     return buttons == MsgButtons::YesNo ? MsgAnswer::Yes : MsgAnswer::Ok;
 }

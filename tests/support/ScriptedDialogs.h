@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 
 #include "text/Dialogs.h"
 
@@ -20,6 +21,8 @@ class ScriptedDialogs : public Dialogs {
                    MsgButtons buttons) override;
 
     void Answer(MsgAnswer answer) { answers_.append(answer); }
+    // Runs while each message is shown, as a real message window takes the focus meanwhile.
+    void WhileShown(std::function<void()> shown) { whileShown_ = std::move(shown); }
     const QList<Shown>& Messages() const { return shown_; }
     QStringList Texts() const;
     void Clear() { shown_.clear(); }
@@ -27,4 +30,5 @@ class ScriptedDialogs : public Dialogs {
   private:
     QList<MsgAnswer> answers_;
     QList<Shown> shown_;
+    std::function<void()> whileShown_;
 };
