@@ -1,8 +1,10 @@
 #include "PickerList.h"
 
 #include <cmath>
+#include <utility>
 
 #include "BusyPointer.h"
+#include "CellAcceptance.h"
 #include "FeeKindLookup.h"
 #include "FeeLineTable.h"
 #include "FeeLines.h"
@@ -32,7 +34,10 @@ QString PickerStatement(const QString& branch, const QString& prefix) {
 
 void PickerList::Open(int row, int gridColumn, const QString& cellText) {
     BusyPointer busy;
-    table_.Cell(row, gridColumn + 1) = cellText;
+    QString& cell = table_.Cell(row, gridColumn + 1);
+    typed_.reset();
+    if (cell != cellText) typed_ = TypedText{row, gridColumn, cellText};
+    cell = cellText;
     LoadPickerList(PickerStatement(context_.branch, cellText));
     context_.state.PickerColumn = static_cast<short>(gridColumn);
 }
@@ -55,6 +60,7 @@ int PickerList::PickerRowCount() const {
 }
 
 void PickerList::Choose(int pickerRow, int row) {
+    typed_.reset();
     const PickerEntry chosen = model_.Entries().value(pickerRow);
     const int column = context_.state.PickerColumn + 1;
     table_.Cell(row, column) = chosen.code;
@@ -66,4 +72,10 @@ void PickerList::Choose(int pickerRow, int row) {
     }
     context_.state.Changed = 1;
     feeLines_.ComputeTotals();
+}
+
+void PickerList::Dismiss() {
+    if (!typed_) return;
+    const TypedText typed = *std::exchange(typed_, std::nullopt);
+    acceptance_.Accept(typed.row, typed.gridColumn, typed.text);
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 struct ScreenContext;
+class CellAcceptance;
 class FeeLineTable;
 class FeeLines;
 class PickerModel;
@@ -15,14 +17,22 @@ QString PickerStatement(const QString& branch, const QString& prefix);
 // choice of one written into the current fee line.
 class PickerList {
   public:
-    PickerList(ScreenContext& context, FeeLineTable& table, FeeLines& feeLines, PickerModel& model)
-        : context_(context), table_(table), feeLines_(feeLines), model_(model) {}
+    PickerList(ScreenContext& context, FeeLineTable& table, FeeLines& feeLines, PickerModel& model,
+               CellAcceptance& acceptance)
+        : context_(context),
+          table_(table),
+          feeLines_(feeLines),
+          model_(model),
+          acceptance_(acceptance) {}
 
     // The button of a grid column's cell in a table row was pressed; the cell showed text.
     void Open(int row, int gridColumn, const QString& cellText);
     void LoadPickerList(const QString& statement);
     // Takes list row (0-based) into the table row; the discount and line remark stay.
     void Choose(int pickerRow, int row);
+    // The list closed without a choice: a text the person had typed into the cell is taken
+    // as leaving the cell takes it, so that the line never holds a code that was not looked up.
+    void Dismiss();
 
     // The fee kinds found and the empty row.
     int PickerRowCount() const;
@@ -32,4 +42,12 @@ class PickerList {
     FeeLineTable& table_;
     FeeLines& feeLines_;
     PickerModel& model_;
+    CellAcceptance& acceptance_;
+
+    struct TypedText {
+        int row;
+        int gridColumn;
+        QString text;
+    };
+    std::optional<TypedText> typed_;  // what the cell held at the opening, when it was typed
 };

@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScopedValueRollback>
 
 #include "PickerModel.h"
 #include "PickerPlacement.h"
@@ -61,7 +62,7 @@ void PickerView::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            if (currentIndex().isValid()) emit chosen(currentIndex().row());
+            Choose();
             return;
         case Qt::Key_Escape:
             emit dismissed();
@@ -73,12 +74,21 @@ void PickerView::keyPressEvent(QKeyEvent* event) {
 
 void PickerView::mouseDoubleClickEvent(QMouseEvent* event) {
     QTableView::mouseDoubleClickEvent(event);
-    if (indexAt(event->position().toPoint()).isValid()) emit chosen(currentIndex().row());
+    if (indexAt(event->position().toPoint()).isValid()) Choose();
+}
+
+// Taking a row gives the focus back to the grid: that is not closing without a choice.
+void PickerView::Choose() {
+    if (!currentIndex().isValid()) return;
+    const QScopedValueRollback choosing(choosing_, true);
+    emit chosen(currentIndex().row());
 }
 
 // Another window coming up (a message) is not leaving the list.
 void PickerView::focusOutEvent(QFocusEvent* event) {
     QTableView::focusOutEvent(event);
-    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
-        hide();
+    if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
+        return;
+    hide();
+    if (!choosing_) emit closedWithoutChoice();
 }

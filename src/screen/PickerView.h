@@ -4,7 +4,7 @@
 
 // The code picker's list as the person uses it: Up and Down move in it, Enter or a
 // double-click takes the current row, Escape asks to close it; it hides itself when it loses
-// the focus.
+// the focus, and says so when no row was taken.
 class PickerView : public QTableView {
     Q_OBJECT
   public:
@@ -17,9 +17,15 @@ class PickerView : public QTableView {
   signals:
     void chosen(int row);
     void dismissed();
+    void closedWithoutChoice();
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+
+  private:
+    void Choose();
+
+    bool choosing_ = false;
 };

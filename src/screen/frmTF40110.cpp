@@ -73,7 +73,7 @@ frmTF40110::frmTF40110(RunContext& run, Dialogs& dialogs, Clock today, QWidget* 
       selection_(context_, classRoster_, feeLines_),
       cellAcceptance_(context_, table_, feeLines_),
       lineCommands_(context_, table_, feeLines_, feeGrid_),
-      picker_(context_, table_, feeLines_, pickerModel_),
+      picker_(context_, table_, feeLines_, pickerModel_, cellAcceptance_),
       saving_(context_, table_, feeGrid_, classRoster_, run.UserId),
       deletion_(context_),
       commands_(run, context_, feeLines_, lineCommands_, saving_, deletion_, *this),
@@ -318,6 +318,8 @@ void frmTF40110::ConnectEditing() {
     picker->setModel(&pickerModel_);
     connect(picker, &PickerView::chosen, this, &frmTF40110::TakePickerChoice);
     connect(picker, &PickerView::dismissed, grid, qOverload<>(&QWidget::setFocus));
+    connect(picker, &PickerView::closedWithoutChoice, this,
+            [this] { Handle([this] { picker_.Dismiss(); }); });
 }
 
 // An edit can reach the grid while a handler runs (a toolbar command commits it first); it

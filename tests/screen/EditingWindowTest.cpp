@@ -289,6 +289,20 @@ TEST_F(EditingWindowTest, ThePickerByMouseCloseByEscapeOrLeavingWithoutAChoice) 
     EXPECT_EQ(window->State().Changed, 1);
 }
 
+TEST_F(EditingWindowTest, ACodeTypedBeforeThePickerIsLookedUpWhenItClosesWithoutAChoice) {
+    QTest::keyClicks(Enter(0, 1), "b1");  // over the line of A1
+    Press(Editor(), Qt::Key_F4);
+    ASSERT_TRUE(Picker()->isVisible());
+    Press(Picker(), Qt::Key_Escape);
+    EXPECT_FALSE(Picker()->isVisible());
+    EXPECT_EQ(Cell(0, 1), QStringLiteral("b1"));
+    EXPECT_EQ(Cell(0, 2), QStringLiteral("月費"));
+    EXPECT_EQ(Cell(0, 3), QStringLiteral("2"));
+    EXPECT_EQ(Cell(0, 4), QStringLiteral("500"));
+    EXPECT_EQ(Controls().txtTOT1_AMT->text(), QStringLiteral("0"));
+    EXPECT_EQ(window->State().Changed, 1);
+}
+
 TEST_F(EditingWindowTest, StoredTextsLongerThanWhatTheBoxesTakeAreShownWhole) {
     EXPECT_EQ(Controls().txtREMK->toPlainText(), LongRemark());
     EXPECT_EQ(window->State().txtREMK, LongRemark());

@@ -101,6 +101,35 @@ TEST_P(PickerTest, AChoiceFillsCodeNameWayAndAmountAndLeavesDiscountAndRemark) {
     EXPECT_EQ(logic->state.txtTOT12_AMT, QStringLiteral("0"));
 }
 
+// A code typed into the cell before the list opened is looked up when the list closes without
+// a choice; the line never keeps another fee kind's name, way and amount under it.
+TEST_P(PickerTest, ClosingWithoutAChoiceTakesTheTypedTextAsLeavingTheCellDoes) {
+    FeeLineTable& table = logic->table;
+    ASSERT_TRUE(logic->acceptance.Accept(2, 1, QStringLiteral("B1")));
+    ASSERT_TRUE(logic->acceptance.Accept(2, 4, QStringLiteral("9000")));
+    logic->state.Changed = 0;
+
+    logic->picker.Open(2, 1, QStringLiteral("B1"));  // the cell as it was: nothing to take
+    logic->picker.Dismiss();
+    EXPECT_EQ(table.Cell(2, FeeLineTable::Amount), QStringLiteral("9,000"));
+    EXPECT_EQ(logic->state.Changed, 0);
+
+    logic->picker.Open(2, 1, QStringLiteral("a"));
+    logic->picker.Dismiss();
+    EXPECT_EQ(table.Cell(2, FeeLineTable::FeeKind), QStringLiteral("a"));
+    EXPECT_EQ(table.Cell(2, FeeLineTable::FeeName), CellAcceptance::UnknownFeeKind());
+    EXPECT_EQ(table.Cell(2, FeeLineTable::FeeWay), QString());
+    EXPECT_EQ(table.Cell(2, FeeLineTable::Amount), QString());
+    EXPECT_EQ(logic->state.txtTOT2_AMT, QStringLiteral("0"));
+    EXPECT_EQ(logic->state.Changed, 1);
+
+    logic->picker.Open(2, 1, QStringLiteral("b1"));
+    logic->picker.Choose(0, 2);
+    logic->picker.Dismiss();  // after a choice there is nothing left to take
+    EXPECT_EQ(table.Cell(2, FeeLineTable::FeeKind), QStringLiteral("B1"));
+    EXPECT_EQ(logic->person.Texts(), QStringList{});
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, PickerTest,
                          testing::Values(Backend{QStringLiteral("sqlite")},
                                          Backend{QStringLiteral("postgres")}),

@@ -42,7 +42,7 @@ struct ScreenLogic {
           selection(context, roster, feeLines),
           acceptance(context, table, feeLines),
           lines(context, table, feeLines, grid),
-          picker(context, table, feeLines, pickerModel) {
+          picker(context, table, feeLines, pickerModel, acceptance) {
         table.WriteLineNumbers();
         selection.SetSavePrompt(&prompt);
     }
