@@ -44,8 +44,8 @@ class TemplateBuilder {
         if (c == u'\'') return Literal();
         if (c == u'"' || c == u'`') return Quoted(c);
         if (c == u'[') return Quoted(u']');
-        if (c == u'-' && Next() == u'-') return Copy(UntilLineEnd());
-        if (c == u'/' && Next() == u'*') return Copy(UntilCommentEnd());
+        if (c == u'-' && Next() == u'-') return PassTo(UntilLineEnd());
+        if (c == u'/' && Next() == u'*') return PassTo(UntilCommentEnd());
         if (IsWordChar(c)) return Word();
         if (c == u'?' || c == u':' || c == u'$' || c == u'@' || c == u';') return false;
         if (c == u'(') return OpenGroup();
@@ -54,13 +54,13 @@ class TemplateBuilder {
             if (groups_.isEmpty()) return false;
             groups_.removeLast();
         }
-        return Copy(at_ + 1);
+        return PassTo(at_ + 1);
     }
 
     QChar Next() const { return at_ + 1 < sql_.size() ? sql_.at(at_ + 1) : QChar(); }
 
     // Passes over text that stays as it is; it is copied in runs, up to each bound literal.
-    bool Copy(qsizetype end) {
+    bool PassTo(qsizetype end) {
         at_ = end;
         return true;
     }
@@ -84,7 +84,7 @@ class TemplateBuilder {
                 end += 2;
                 continue;
             }
-            return Copy(end + 1);
+            return PassTo(end + 1);
         }
     }
 
@@ -103,12 +103,12 @@ class TemplateBuilder {
         }
         if (openedGroup_ && Is(word, "select")) groups_.last() = true;
         openedGroup_ = false;
-        return Copy(end);
+        return PassTo(end);
     }
 
     bool OpenGroup() {
         groups_.append(false);
-        Copy(at_ + 1);
+        PassTo(at_ + 1);
         openedGroup_ = true;
         return true;
     }
@@ -130,7 +130,7 @@ class TemplateBuilder {
         }
         const bool prefixed = at_ > 0 && IsWordChar(sql_.at(at_ - 1));
         openedGroup_ = false;
-        if (!parameterize_ || prefixed || !MayBind()) return Copy(end);
+        if (!parameterize_ || prefixed || !MayBind()) return PassTo(end);
         if (result_.values.isEmpty()) result_.text.reserve(sql_.size());
         result_.text += QStringView(sql_).mid(copied_, at_ - copied_);
         result_.text += u'?';
