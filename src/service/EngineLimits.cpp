@@ -40,9 +40,12 @@ QString FirstKeyword(const QString& sql) {
     return sql.mid(start, at - start).toUpper();
 }
 
+// Also refuses what would change the session's own settings from inside a query (PostgreSQL's
+// set_config could lift the statement time limit of the worker's connection).
 bool AllowedKind(const QString& sql) {
     const QString word = FirstKeyword(sql);
-    return word == u"SELECT" || word == u"INSERT" || word == u"UPDATE" || word == u"DELETE";
+    return (word == u"SELECT" || word == u"INSERT" || word == u"UPDATE" || word == u"DELETE") &&
+           !sql.contains(u"set_config", Qt::CaseInsensitive);
 }
 
 // Text only, for engines nothing better is known of: anything after a ";" outside quotes and

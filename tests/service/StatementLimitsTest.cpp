@@ -106,6 +106,7 @@ TEST_P(StatementLimitsTest, OnlyOneSelectInsertUpdateOrDeleteRuns) {
         {"VacuumInto", "VACUUM INTO '%1'", 403},
         {"Pragma", "PRAGMA writable_schema = 1", 403},
         {"Begin", "BEGIN", 403},
+        {"SessionSetting", "select set_config('statement_timeout', '0', false)", 403},
         {"CommentBeforeDrop", "/* select */ DROP TABLE TCM00", 403},
         {"SecondStatement", "select count(*) from TCM00; delete from TCM00", 403},
         {"SecondAfterInsert", "insert into TCM00 values ('X', 'y'); drop table TCM00", 403},
