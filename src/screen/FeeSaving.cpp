@@ -263,7 +263,7 @@ void FeeSaving::TellNotStored(Outcome outcome) {
     if (outcome == Outcome::PaidSinceLoaded)
         context_.dialogs.Show(PaymentsPosted(), Check, MsgIcon::Information);
     else
-        context_.dialogs.Show(QStringLiteral("存檔未完成：只寫入了一部分資料。\r"
+        context_.dialogs.Show(QStringLiteral("存檔未完成：只寫入了一部分資料。\r\n"
                                              "畫面上的費用仍未存檔，請再存檔一次。"),
                               QStringLiteral("注意"), MsgIcon::Warning);
 }

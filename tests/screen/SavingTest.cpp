@@ -487,7 +487,7 @@ TEST_F(RemoteSaveTest, AnOlderServiceStopsAtTheFailingStatementAndSaysSo) {
     EXPECT_EQ(gatewayMessages.Texts().first(), QStringLiteral("執行失敗！"));
     EXPECT_EQ(
         f.logic.person.Texts(),
-        QStringList{"存檔未完成：只寫入了一部分資料。\r畫面上的費用仍未存檔，請再存檔一次。"});
+        QStringList{"存檔未完成：只寫入了一部分資料。\r\n畫面上的費用仍未存檔，請再存檔一次。"});
     EXPECT_EQ(f.logic.state.Changed, 1);
 }
 
