@@ -15,6 +15,7 @@
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QTableView>
 #include <QToolBar>
 
@@ -295,6 +296,11 @@ bool frmTF40110::MonthBoxEvent(QEvent* event) {
         if (!accepted)
             QMetaObject::invokeMethod(
                 w_.cboFEE_YM, [this] { w_.cboFEE_YM->setFocus(); }, Qt::QueuedConnection);
+        // The box would match the month now shown against its list and raise a choice from
+        // the list: a second question, for a month that was typed, not chosen.
+        const QSignalBlocker typed(w_.cboFEE_YM->lineEdit());
+        static_cast<QObject*>(w_.cboFEE_YM)->event(event);
+        return true;
     }
     return false;
 }

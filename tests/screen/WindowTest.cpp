@@ -176,6 +176,27 @@ TEST_P(SqliteWindowTest, ATypedMonthIsCheckedWhenTheFocusLeavesTheBox) {
     EXPECT_EQ(Controls().cboCLASS->count(), 1);  // C1 began in 99/09
 }
 
+// Typed as the person types it, key by key: the box completes what it can from its list.
+TEST_P(SqliteWindowTest, TypingTheCommittedMonthAsksNothingAndReloadsNothing) {
+    window->Load();
+    window->ChooseClass(0);
+    ShowActive();
+    Controls().txtREMK->setFocus();
+    QTest::keyClicks(Controls().txtREMK, "x");
+    ASSERT_EQ(window->State().Changed, 1);
+    const qsizetype loaded = Statements().size();
+    QComboBox* months = Controls().cboFEE_YM;
+    months->setFocus();
+    months->lineEdit()->selectAll();
+    QTest::keyClicks(months->lineEdit(), "10006");
+    QTest::keyClick(months->lineEdit(), Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(person.Texts().join(u'|').toStdString(), "");
+    EXPECT_EQ(window->State().Changed, 1);
+    EXPECT_EQ(Statements().size(), loaded);
+    EXPECT_EQ(Controls().txtREMK->toPlainText(), QStringLiteral("x"));
+}
+
 TEST_P(SqliteWindowTest, UpAndDownInTheMonthBoxMoveTheFocusNotTheEntry) {
     window->Load();
     ShowActive();
