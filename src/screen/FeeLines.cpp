@@ -44,9 +44,11 @@ QString ReceivedSumsStatement(const QString& branch, const StudentMonth& key) {
            QStringLiteral(" GROUP BY FEE_WAY");
 }
 
+// The class whose lines saving replaces: a roster left shown while the class box holds no
+// entry (typed over, or dropped by the on-roll choice) still belongs to it.
 StudentMonth FeeLines::CurrentStudentMonth() const {
     const ScreenState& state = context_.state;
-    return {state.ChosenClassKey(), RocYearMonthToAd(state.txtFEE_YM), state.txtSTUD_NO};
+    return {state.txtCLASS_NO, RocYearMonthToAd(state.txtFEE_YM), state.txtSTUD_NO};
 }
 
 void FeeLines::LoadFeeLines() {

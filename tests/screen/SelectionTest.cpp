@@ -162,4 +162,20 @@ TEST_F(SelectionTest, AClassDroppedByTheOnRollChoiceLeavesTheRosterAlone) {
     EXPECT_EQ(logic.state.ChosenClassKey(), QString());
 }
 
+// The roster still shows the class after the on-roll choice dropped it from the list; a student
+// chosen there shows the lines that saving would replace, never an empty month over them.
+TEST_F(SelectionTest, AStudentOfTheRosterLeftShownLoadsTheLinesOfItsClass) {
+    db.FeeKind(QStringLiteral("B1"), QStringLiteral("月費"));
+    db.Line(QStringLiteral("K2"), QStringLiteral("200506"), QStringLiteral("S1"),
+            QStringLiteral("0001"), QStringLiteral("B1"), QStringLiteral("2"),
+            QStringLiteral("500"), QStringLiteral("0"), QStringLiteral("500"), QString());
+    logic.ChooseClass(QStringLiteral("94/06"), QStringLiteral("K2"));
+    ASSERT_EQ(logic.table.Cell(1, FeeLineTable::FeeKind), QStringLiteral("B1"));
+    logic.selection.OnRollChosen(false);
+    logic.roster.RowChanged(1);
+    EXPECT_EQ(logic.state.txtSTUD_NO, QStringLiteral("S1"));
+    EXPECT_EQ(logic.table.Cell(1, FeeLineTable::FeeKind), QStringLiteral("B1"));
+    EXPECT_EQ(logic.state.txtTOT2_AMT, QStringLiteral("500"));
+}
+
 }  // namespace
