@@ -239,7 +239,13 @@ void frmTF40110::closeEvent(QCloseEvent* event) {
     if (!ends) event->ignore();
 }
 
+// A toolbar button or a menu item takes no focus from an open code picker: it is closed here
+// without a choice, so that a code typed before it opened is looked up first.
 void frmTF40110::CommitGridEdit() {
+    if (PickerView* picker = w_.trg_TF40119_grid; picker->isVisible()) {
+        picker->hide();
+        picker_.Dismiss();
+    }
     w_.trg_TF40111_grid->CommitEdit();
 }
 

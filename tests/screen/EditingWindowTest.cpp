@@ -301,6 +301,17 @@ TEST_F(EditingWindowTest, ACodeTypedBeforeThePickerIsLookedUpWhenItClosesWithout
     EXPECT_EQ(Cell(0, 4), QStringLiteral("500"));
     EXPECT_EQ(Controls().txtTOT1_AMT->text(), QStringLiteral("0"));
     EXPECT_EQ(window->State().Changed, 1);
+
+    // A toolbar button takes no focus from the list: it is closed first, the code looked up.
+    QTest::keyClicks(Enter(1, 1), "a2");
+    Press(Editor(), Qt::Key_F4);
+    ASSERT_TRUE(Picker()->isVisible());
+    Controls().Toolbar1->findChild<QAction*>(QStringLiteral("Toolbar1_AddLine"))->trigger();
+    QApplication::processEvents();
+    EXPECT_FALSE(Picker()->isVisible());
+    EXPECT_EQ(Cell(2, 1), QStringLiteral("a2"));
+    EXPECT_EQ(Cell(2, 2), QStringLiteral("書費"));
+    EXPECT_EQ(Cell(2, 4), QStringLiteral("800"));
 }
 
 TEST_F(EditingWindowTest, StoredTextsLongerThanWhatTheBoxesTakeAreShownWhole) {
