@@ -172,7 +172,12 @@ QString frmTF40120::CurrentMonth() const {
 }
 
 void frmTF40120::QueryStudent() {
-    Handle([this] { registration_.LoadStudent(txtSTUD_NO_->text(), CurrentMonth()); });
+    Handle([this] {
+        // The roster's pick would otherwise still name the student shown before.
+        if (registration_.LoadStudent(txtSTUD_NO_->text(), CurrentMonth()) &&
+            pick_.ChosenStudent().studNo != registration_.StudNo())
+            pick_.ChooseStudent(0);
+    });
 }
 
 void frmTF40120::Post() {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -96,6 +97,21 @@ TEST_F(PaymentWindowTest, StudentTypedOrUnknown) {
     window->QueryStudent();
     EXPECT_EQ(Find<QLineEdit>("txtNAME_CHI")->text(), QStringLiteral("學生S1"));
     EXPECT_EQ(Find<QTableView>("grdRECEIVABLE")->model()->rowCount(), 0);
+}
+
+// A number typed over a student picked from the roster: the roster shows no other student.
+TEST_F(PaymentWindowTest, TypingANumberLeavesNoOtherStudentPickedInTheRoster) {
+    window->Load(QString());
+    window->show();
+    QComboBox* roster = Find<QComboBox>("cboSTUDENT");
+    ASSERT_EQ(roster->itemText(1), QStringLiteral("S1 學生S1"));
+    roster->setCurrentIndex(1);
+    emit roster->activated(1);
+    EXPECT_EQ(Find<QLineEdit>("txtNAME_CHI")->text(), QStringLiteral("學生S1"));
+    Find<QLineEdit>("txtSTUD_NO")->setText(QStringLiteral("S2"));
+    window->QueryStudent();
+    EXPECT_EQ(Find<QLineEdit>("txtNAME_CHI")->text(), QStringLiteral("學生S2"));
+    EXPECT_EQ(roster->currentText(), QStringLiteral("（選擇學生）"));
 }
 
 }  // namespace
