@@ -1,6 +1,7 @@
 #include "FeeSaving.h"
 
 #include "BusyPointer.h"
+#include "CellAcceptance.h"
 #include "ClassRoster.h"
 #include "FeeGridModel.h"
 #include "FeeLineTable.h"
@@ -164,6 +165,12 @@ bool FeeSaving::CheckLines() {
         if (!table_.InUse(r)) continue;
         if (!IsFeeWay(table_.Cell(r, FeeLineTable::FeeWay))) {
             context_.dialogs.Show(QStringLiteral("第 %1 筆，請輸入期／月收!!").arg(r), Check,
+                                  MsgIcon::None);
+            return false;
+        }
+        // A code the lookup did not find would be stored, summed into TFM05 and never shown.
+        if (table_.Cell(r, FeeLineTable::FeeName) == CellAcceptance::UnknownFeeKind()) {
+            context_.dialogs.Show(QStringLiteral("第 %1 筆 費用項目 錯誤, 請更正").arg(r), Check,
                                   MsgIcon::None);
             return false;
         }

@@ -101,6 +101,16 @@ const SaveCase SaveCases[] = {
          f.SetLine(2, "B2", "4", "100");
      },
      QStringLiteral("第 2 筆，請輸入期／月收!!")},
+    // The person types a code TFC05 does not hold, then a way and an amount, as the grid lets
+    // them: such a line would be stored, counted in TFM05 and never shown again.
+    {"AnUnknownFeeKindIsRefused", nullptr,
+     [](SavingFixture& f) {
+         f.SetLine(1, "A1", "1", "100");
+         ASSERT_TRUE(f.logic.acceptance.Accept(2, 1, QStringLiteral("Q9")));
+         ASSERT_TRUE(f.logic.acceptance.Accept(2, 3, QStringLiteral("1")));
+         ASSERT_TRUE(f.logic.acceptance.Accept(2, 4, QStringLiteral("500")));
+     },
+     QStringLiteral("第 2 筆 費用項目 錯誤, 請更正")},
     {"TheFirstDuplicatePairIsNamed", nullptr,
      [](SavingFixture& f) {
          f.SetLine(1, "A1", "1", "100");
