@@ -1,6 +1,7 @@
 #include "NoticeBatch.h"
 
 #include <QHash>
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 
@@ -31,7 +32,9 @@ std::optional<QHash<QString, QString>> ParseOptions(const QStringList& options) 
     static const QStringList known = {"--month", "--class", "--student", "--pdf"};
     QHash<QString, QString> values;
     for (qsizetype i = 0; i < options.size(); i += 2) {
-        if (!known.contains(options.at(i)) || i + 1 >= options.size()) return std::nullopt;
+        if (!known.contains(options.at(i)) || i + 1 >= options.size() ||
+            values.contains(options.at(i)))
+            return std::nullopt;
         values.insert(options.at(i), options.at(i + 1));
     }
     if (values.value("--month").isEmpty() || values.value("--class").isEmpty() ||
@@ -80,7 +83,9 @@ int WriteNotices(RunContext& run, Dialogs& person, StatusReport& status, const Q
 }  // namespace
 
 bool IsNoticeBatch(const QStringList& arguments) {
-    return arguments.contains(QStringLiteral("--pdf"));
+    const QStringList options = arguments.mid(4);
+    return std::any_of(options.cbegin(), options.cend(),
+                       [](const QString& word) { return word.startsWith(u"--"); });
 }
 
 int RunNoticeBatch(RunContext& run, Dialogs& person, const QStringList& options,

@@ -10,7 +10,8 @@ struct RunContext;
 // Exit statuses of the batch form beyond those of start-up.
 enum NoticeBatchStatus { NoticesWritten = 0, SomeLeftOut = 5, NoticesRefused = 6 };
 
-// Whether the arguments after the program's name ask for the batch form (they hold --pdf).
+// Whether the arguments after the program's name ask for the batch form: an option ("--...")
+// after the four words, so that options without --pdf are refused rather than ignored.
 bool IsNoticeBatch(const QStringList& arguments);
 
 // The batch form: `--month 115/12 --class <class key or number> [--student <number>]

@@ -197,6 +197,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         RefusalCase{"no_class", {"--month", "115/12", "--pdf", "PDF"}, "用法"},
         RefusalCase{"value_missing", {"--month", "115/12", "--class", "K1", "--pdf"}, "用法"},
+        RefusalCase{"option_twice",
+                    {"--month", "115/12", "--class", "K1", "--month", "115/11", "--pdf", "PDF"},
+                    "用法"},
         RefusalCase{"unknown_option",
                     {"--month", "115/12", "--class", "K1", "--x", "1", "--pdf", "PDF"},
                     "用法"},
@@ -215,5 +218,14 @@ INSTANTIATE_TEST_SUITE_P(
                      "/no/such/dir/x.pdf"},
                     "無法寫入檔案"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Options without --pdf are a batch run to refuse, never a window that ignores them and waits
+// for a person who is not there.
+TEST(NoticeBatchForm, AnyOptionAfterTheFourWordsAsksForIt) {
+    const QStringList words = {"demo", "x", "01", "y"};
+    EXPECT_FALSE(IsNoticeBatch(words));
+    EXPECT_TRUE(IsNoticeBatch(words + QStringList{"--month", "115/12", "--class", "K1"}));
+    EXPECT_TRUE(IsNoticeBatch(words + QStringList{"--pdf", "x.pdf"}));
+}
 
 }  // namespace
