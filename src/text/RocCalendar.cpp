@@ -32,6 +32,15 @@ QString AdToRoc(const QString& text, qsizetype minimumLength) {
     return Padded(TextValue(s.left(4)) - RocOffset, 2) + s.mid(4);
 }
 
+// A slashed date's digits with month and day two wide ("110/1/12" is 1100112, never 110112,
+// which would read as 11/01/12); empty when the parts are not year, month and day.
+QString DateDigits(const QString& text) {
+    if (!text.contains(u'/')) return text;
+    const QStringList parts = text.split(u'/');
+    if (parts.size() != 3 || parts[1].size() > 2 || parts[2].size() > 2) return {};
+    return parts[0] + parts[1].rightJustified(2, u'0') + parts[2].rightJustified(2, u'0');
+}
+
 }  // namespace
 
 QString AdToRocYearMonth(const QString& text) {
@@ -50,7 +59,7 @@ QString RocYearMonthToAd(const QString& text) {
 }
 
 QString RocDateToAd(const QString& text) {
-    const QString s = StripSlashes(text.trimmed());
+    const QString s = DateDigits(text.trimmed());
     if (s.size() < 6 || s.size() > 7) return {};
     for (const QChar c : s)
         if (c < u'0' || c > u'9') return {};

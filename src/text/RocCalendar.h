@@ -7,8 +7,8 @@
 QString AdToRocYearMonth(const QString& text);
 QString AdToRocDate(const QString& text);
 QString RocYearMonthToAd(const QString& text);
-// A shown date YY/MM/DD or YYY/MM/DD (slashes optional) as "YYYYMMDD"; empty when it names no
-// day of the calendar.
+// A shown date YY/MM/DD or YYY/MM/DD as "YYYYMMDD": slashed, month and day may have one digit
+// ("115/1/5"); without slashes, two each. Empty when it names no day of the calendar.
 QString RocDateToAd(const QString& text);
 QString SlashYearMonth(const QString& text);
 QString SlashDate(const QString& text);
