@@ -3,10 +3,12 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <QSet>
 #include <atomic>
 
 #include "data/DirectGateway.h"
 #include "data/EscapeTranslator.h"
+#include "data/StatementTemplate.h"
 
 namespace {
 
@@ -110,22 +112,25 @@ class SqliteLimits final : public EngineLimits {
 
     std::optional<QString> Refusal(const QString& sql) override {
         if (!AllowedKind(sql)) return KindNotAllowed;  // also what the authorizer never sees
-        const QByteArray text = TranslateOdbcEscapes(sql).toUtf8();
-        const char* rest = text.constData();
-        checking_ = true;
-        denied_ = false;
-        int statements = 0;
-        while (*rest != '\0' && statements < 2) {
-            sqlite3_stmt* statement = nullptr;
-            const int rc = sqlite3_prepare_v2(db_, rest, -1, &statement, &rest);
-            if (statement) ++statements;
-            sqlite3_finalize(statement);
-            if (rc != SQLITE_OK) break;  // its own error follows when it runs
+        const QString text = TranslateOdbcEscapes(sql);
+        // Preparing costs more than running most of the suite's statements. Texts that differ
+        // only in literals taken as bound values take the same actions, so one clean check of
+        // their shared template, placeholders and all, holds for each of them.
+        const std::optional<StatementTemplate> shape = MakeStatementTemplate(text, true);
+        if (shape && allowedShapes_.contains(shape->text)) return std::nullopt;
+        if (shape && Check(shape->text) == Verdict::Allowed) {
+            if (allowedShapes_.size() >= MaxShapes) allowedShapes_.clear();
+            allowedShapes_.insert(shape->text);
+            return std::nullopt;
         }
-        checking_ = false;
-        if (denied_) return KindNotAllowed;
-        if (statements > 1) return NotOneStatement;
-        return std::nullopt;
+        switch (Check(text)) {
+            case Verdict::Denied:
+                return KindNotAllowed;
+            case Verdict::Several:
+                return NotOneStatement;
+            default:
+                return std::nullopt;  // a text that does not prepare gives its own error
+        }
     }
 
     void Arm(Clock::time_point deadline) override {
@@ -156,6 +161,30 @@ class SqliteLimits final : public EngineLimits {
 
   private:
     static constexpr int ProgressSteps = 4000;
+    static constexpr qsizetype MaxShapes = 256;
+
+    enum class Verdict { Allowed, Denied, Several, Unprepared };
+
+    // Prepares every statement of the text (up to a second one) with the authorizer armed.
+    Verdict Check(const QString& sql) {
+        const QByteArray text = sql.toUtf8();
+        const char* rest = text.constData();
+        checking_ = true;
+        denied_ = false;
+        int statements = 0;
+        int rc = SQLITE_OK;
+        while (*rest != '\0' && statements < 2) {
+            sqlite3_stmt* statement = nullptr;
+            rc = sqlite3_prepare_v2(db_, rest, -1, &statement, &rest);
+            if (statement) ++statements;
+            sqlite3_finalize(statement);
+            if (rc != SQLITE_OK) break;
+        }
+        checking_ = false;
+        if (denied_) return Verdict::Denied;
+        if (statements > 1) return Verdict::Several;
+        return rc == SQLITE_OK && statements == 1 ? Verdict::Allowed : Verdict::Unprepared;
+    }
 
     static int Authorize(void* self, int action, const char*, const char*, const char*,
                          const char*) {
@@ -179,7 +208,8 @@ class SqliteLimits final : public EngineLimits {
     static int Progress(void* self) { return static_cast<SqliteLimits*>(self)->deadline_.Passed(); }
 
     sqlite3* db_;
-    bool checking_ = false;  // only the worker's own thread touches these two
+    QSet<QString> allowedShapes_;  // templates checked clean on this connection
+    bool checking_ = false;        // only the worker's own thread touches these two
     bool denied_ = false;
     Deadline deadline_;
 };

@@ -114,14 +114,19 @@ TEST_P(StatementLimitsTest, OnlyOneSelectInsertUpdateOrDeleteRuns) {
         {"TrailingSemicolon", "update TCM00 set SYS_NAME = 'kept';", 200},
         {"LiteralHoldsSemicolon", "update TCM00 set SYS_NAME = 'kept' where SYS_ID <> 'a;b'", 200},
         {"Escape", "update TCM00 set SYS_NAME = {fn SUBSTRING(SYS_NAME,1,4)}", 200},
+        {"LiteralNamesTheTable", "delete from 'TCM00' where SYS_ID = 'none'",
+         IsSqlite() ? 200 : 500},
     };
-    for (const KindCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        const Answer answer = Call(QStringLiteral("proc_data"), QString(c.sql).arg(evilFile));
-        EXPECT_EQ(answer.status, c.status) << answer.description.toStdString();
-        if (c.status == 403) {
-            EXPECT_EQ(answer.number, 403);
-            EXPECT_TRUE(answer.description.contains(QStringLiteral("statement")));
+    // The second round meets what the first one left checked on the worker's connection.
+    for (const char* round : {"first", "again"}) {
+        for (const KindCase& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", " + round);
+            const Answer answer = Call(QStringLiteral("proc_data"), QString(c.sql).arg(evilFile));
+            EXPECT_EQ(answer.status, c.status) << answer.description.toStdString();
+            if (c.status == 403) {
+                EXPECT_EQ(answer.number, 403);
+                EXPECT_TRUE(answer.description.contains(QStringLiteral("statement")));
+            }
         }
     }
     EXPECT_EQ(Direct(QStringLiteral("select SYS_NAME from TCM00")), QStringLiteral("kept"));
