@@ -4,12 +4,7 @@
 // database; not part of the tests. Run it from a Release build:
 //   build-release/EXEFILE/tf_service_stress
 // Ends with status 1 when a figure misses its goal.
-#include <arpa/inet.h>
 #include <httplib.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDate>
@@ -26,6 +21,7 @@
 
 #include "DemoData.h"
 #include "DemoSchema.h"
+#include "RawConnection.h"
 #include "data/DirectGateway.h"
 #include "data/RemoteWire.h"
 #include "data/StatementKey.h"
@@ -40,32 +36,6 @@ const char* const CallPath = "/QMV_v04.clsQMV_v04/Qry_Data";
 double Seconds(Clock::duration d) {
     return std::chrono::duration<double>(d).count();
 }
-
-// A socket to the service for what a well-behaved client never sends.
-class Raw {
-  public:
-    explicit Raw(int port) : fd_(socket(AF_INET, SOCK_STREAM, 0)) {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(static_cast<uint16_t>(port));
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    }
-    ~Raw() { close(fd_); }
-    bool Send(const std::string& bytes) {
-        return send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) ==
-               static_cast<ssize_t>(bytes.size());
-    }
-    void Drain(std::chrono::milliseconds wait) {
-        pollfd readable{fd_, POLLIN, 0};
-        char buffer[4096];
-        while (poll(&readable, 1, static_cast<int>(wait.count())) > 0)
-            if (recv(fd_, buffer, sizeof buffer, 0) <= 0) return;
-    }
-
-  private:
-    int fd_;
-};
 
 struct Figure {
     QString name;
@@ -144,7 +114,7 @@ class Stress {
         std::vector<std::thread> tricklers;
         for (int i = 0; i < slow; ++i)
             tricklers.emplace_back([&] {
-                Raw raw(port);
+                RawConnection raw(port);
                 raw.Send("POST /QMV_v04.clsQMV_v04/Qry_Data HTTP/1.1\r\nHost: tf\r\n");
                 for (int line = 0; !done; ++line) {
                     for (int tick = 0; tick < 30 && !done; ++tick)
@@ -181,23 +151,23 @@ class Stress {
             }
         });
         {  // 1 GiB chunked
-            Raw raw(port);
+            RawConnection raw(port);
             raw.Send(
                 "POST /QMV_v04.clsQMV_v04/proc_data HTTP/1.1\r\nHost: tf\r\n"
                 "Transfer-Encoding: chunked\r\n\r\n");
             const std::string chunk = "100000\r\n" + std::string(0x100000, ' ') + "\r\n";
             for (int i = 0; i < 1024 && raw.Send(chunk); ++i) {
             }
-            raw.Drain(1s);
+            raw.Receive(1s);
         }
         {  // gzip that would inflate a thousandfold
-            Raw raw(port);
+            RawConnection raw(port);
             const std::string body(1000 * 1000, '\0');
             raw.Send(
                 "POST /QMV_v04.clsQMV_v04/proc_data HTTP/1.1\r\nHost: tf\r\n"
                 "Content-Encoding: gzip\r\nContent-Length: " +
                 std::to_string(body.size()) + "\r\n\r\n" + body);
-            raw.Drain(1s);
+            raw.Receive(1s);
         }
         {  // escapes nested 30,000 deep
             httplib::Client client("127.0.0.1", port);

@@ -1,10 +1,5 @@
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +7,7 @@
 #include <atomic>
 #include <thread>
 
+#include "RawConnection.h"
 #include "RemoteService.h"
 #include "TestDatabase.h"
 #include "data/RemoteWire.h"
@@ -20,49 +16,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-// A plain TCP connection to the service, for what no well-behaved client sends.
-class RawConnection {
-  public:
-    explicit RawConnection(int port) : fd_(socket(AF_INET, SOCK_STREAM, 0)) {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(static_cast<uint16_t>(port));
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        connected_ = connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    }
-    ~RawConnection() { close(fd_); }
-    RawConnection(const RawConnection&) = delete;
-    RawConnection& operator=(const RawConnection&) = delete;
-
-    bool Connected() const { return connected_; }
-    // False once the service has closed the connection.
-    bool Send(const std::string& bytes) {
-        return send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) ==
-               static_cast<ssize_t>(bytes.size());
-    }
-    // What arrives until the service closes the connection or `wait` passes without a byte.
-    std::string Receive(std::chrono::milliseconds wait) {
-        std::string received;
-        pollfd readable{fd_, POLLIN, 0};
-        char buffer[4096];
-        while (poll(&readable, 1, static_cast<int>(wait.count())) > 0) {
-            const ssize_t n = recv(fd_, buffer, sizeof buffer, 0);
-            if (n <= 0) {
-                closedByService_ = true;
-                break;
-            }
-            received.append(buffer, static_cast<std::size_t>(n));
-        }
-        return received;
-    }
-    bool ClosedByService() const { return closedByService_; }
-
-  private:
-    int fd_;
-    bool connected_ = false;
-    bool closedByService_ = false;
-};
 
 const std::string CallLine = "POST /QMV_v04.clsQMV_v04/Qry_Data HTTP/1.1\r\nHost: tf\r\n";
 
