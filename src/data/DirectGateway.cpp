@@ -15,6 +15,7 @@
 
 #include "ConnectionText.h"
 #include "DbError.h"
+#include "EngineStatements.h"
 #include "EscapeTranslator.h"
 #include "PreparedStatements.h"
 
@@ -39,9 +40,6 @@ bool IsBusy(const QString& driver, const QString& code) {
     return code == u"HYT00" || code == u"HYT01";
 }
 
-// The answer-size refusal: the statement is sound, the caller asked for too much at once.
-constexpr qint32 AnswerTooLargeNumber = -2147217865;
-
 // An absent file would be created as a new, empty database, and the person would meet a failed
 // test query or empty screens instead of the mistyped path: the file must exist, and SQLite
 // opens it read-write without ever creating it ("mode=rw").
@@ -50,11 +48,6 @@ QString ExistingSqliteFile(const QString& path) {
         throw DbError(ProviderErrorNumber,
                       QStringLiteral("the database file %1 does not exist").arg(path));
     return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=rw");
-}
-
-// About what a value takes on the wire: its text, its quotes and its separator.
-qint64 ValueCharacters(const QVariant& value) {
-    return 3 + (value.isNull() ? 0 : value.toString().size());
 }
 
 }  // namespace
@@ -93,7 +86,9 @@ DirectGateway::DirectGateway(const QString& connectionText, const QString& appDi
         throw DbError(ProviderErrorNumber, RedactPasswords(text, connectionText));
     }
     postgres_ = spec.driver == u"QPSQL";
-    if (statements == Statements::Prepared && spec.driver != u"QODBC")
+    if (statements != Statements::Prepared) return;
+    engine_ = MakeEngineStatements(spec.driver, db.driver()->handle());
+    if (!engine_ && spec.driver != u"QODBC")
         prepared_ = std::make_unique<PreparedStatements>(connectionName_, true);
 }
 
@@ -139,6 +134,21 @@ bool DirectGateway::MayRunPrepared() const {
     return connection && PQtransactionStatus(connection) == PQTRANS_IDLE;
 }
 
+bool DirectGateway::RanOnEngine(const QString& sql, EngineStatements::Answer& answer) {
+    if (!engine_) return false;
+    AnswerBound bound(answerLimit_);
+    QSqlError error;
+    switch (engine_->Run(sql, answer, bound, error)) {
+        case EngineStatements::Outcome::Ran:
+            return true;
+        case EngineStatements::Outcome::Failed:
+            Raise(error);
+        case EngineStatements::Outcome::Declined:
+            break;
+    }
+    return false;
+}
+
 QSqlQuery& DirectGateway::Run(const QString& sql, QSqlQuery& textQuery, bool forwardOnly) {
     if (MayRunPrepared()) {
         switch (prepared_->Run(sql)) {
@@ -170,41 +180,47 @@ void DirectGateway::Finish() {
 void DirectGateway::OpenResultSet(QString& statement) {
     CreateDataObjects();
     if (ReuseAnswer(statement)) return;
+    const QString sql = SqlFor(statement);
+    EngineStatements::Answer answer;
+    if (!RanOnEngine(sql, answer)) ReadThroughQt(sql, answer);
+    SetResult(std::move(answer.fieldNames), std::move(answer.rows));
+    KeepAnswer(statement);
+}
+
+void DirectGateway::ReadThroughQt(const QString& sql, EngineStatements::Answer& answer) {
     QSqlQuery textQuery;
-    QSqlQuery& query = Run(SqlFor(statement), textQuery, true);
+    QSqlQuery& query = Run(sql, textQuery, true);
     const QSqlRecord record = query.record();
-    QStringList names;
-    for (int i = 0; i < record.count(); ++i) names.append(record.fieldName(i));
-    QVector<SharedResultSet::Row> rows;
-    qint64 characters = 0;
-    while (query.next()) {
-        SharedResultSet::Row row(record.count());
-        for (int i = 0; i < record.count(); ++i) {
-            row[i] = query.value(i);
-            if (answerLimit_ > 0) characters += ValueCharacters(row[i]);
+    for (int i = 0; i < record.count(); ++i) answer.fieldNames.append(record.fieldName(i));
+    AnswerBound bound(answerLimit_);
+    try {
+        while (query.next()) {
+            SharedResultSet::Row row(record.count());
+            for (int i = 0; i < record.count(); ++i) {
+                row[i] = query.value(i);
+                bound.Count(row[i]);
+            }
+            answer.rows.append(std::move(row));
         }
-        if (answerLimit_ > 0 && characters > answerLimit_) {
-            Finish();
-            throw DbError(AnswerTooLargeNumber,
-                          QStringLiteral("the answer holds more than %1 characters: ask for "
-                                         "fewer rows or columns")
-                              .arg(answerLimit_));
-        }
-        rows.append(std::move(row));
+    } catch (const DbError&) {
+        Finish();
+        throw;
     }
     const QSqlError error = query.lastError();
     Finish();
     if (error.isValid()) Raise(error);
-    SetResult(std::move(names), std::move(rows));
-    KeepAnswer(statement);
 }
 
 bool DirectGateway::ExecuteStatement(const QString& statement) {
     ForgetAnswers();
     CreateDataObjects();
-    QSqlQuery textQuery;
-    Run(SqlFor(statement), textQuery, false);
-    Finish();
+    const QString sql = SqlFor(statement);
+    EngineStatements::Answer answer;
+    if (!RanOnEngine(sql, answer)) {
+        QSqlQuery textQuery;
+        Run(sql, textQuery, false);
+        Finish();
+    }
     ReleaseDataObjects();
     return true;
 }
@@ -257,6 +273,7 @@ void DirectGateway::BeginTurn(qint64 turn, std::chrono::milliseconds wait) {
 void DirectGateway::Close() {
     if (!QSqlDatabase::contains(connectionName_)) return;
     ReleaseDataObjects();
+    engine_.reset();
     prepared_.reset();
     QSqlDatabase::database(connectionName_, false).close();
     QSqlDatabase::removeDatabase(connectionName_);

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "EngineStatements.h"
 #include "Gateway.h"
 
 class PreparedStatements;
@@ -52,6 +53,9 @@ class DirectGateway : public Gateway {
   private:
     QString SqlFor(const QString& statement) const;
     void Exec(const QString& sql);
+    // Runs the statement through the engine's own library where it takes it; true when it ran.
+    bool RanOnEngine(const QString& sql, EngineStatements::Answer& answer);
+    void ReadThroughQt(const QString& sql, EngineStatements::Answer& answer);
     // Runs the translated statement, prepared where that is safe, else as text in textQuery.
     // Answers the query that holds the outcome; raises a DbError on failure.
     QSqlQuery& Run(const QString& sql, QSqlQuery& textQuery, bool forwardOnly);
@@ -64,7 +68,9 @@ class DirectGateway : public Gateway {
     QString connectionText_;  // kept only to keep its passwords out of error texts
     bool translateEscapes_ = false;
     bool postgres_ = false;
-    // Prepared statements by text; none on ODBC, whose drivers bind values their own way.
+    // The engine's own statements where the engine has them; else QtSql's prepared statements
+    // by text; neither on ODBC, whose drivers bind values their own way.
+    std::unique_ptr<EngineStatements> engine_;
     std::unique_ptr<PreparedStatements> prepared_;
     qint64 answerLimit_ = 0;
 };

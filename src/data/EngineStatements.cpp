@@ -1,0 +1,24 @@
+#include "EngineStatements.h"
+
+#include "DbError.h"
+
+namespace {
+
+// The answer-size refusal: the statement is sound, the caller asked for too much at once.
+constexpr qint32 AnswerTooLargeNumber = -2147217865;
+
+}  // namespace
+
+void AnswerBound::Refuse() const {
+    throw DbError(AnswerTooLargeNumber,
+                  QStringLiteral("the answer holds more than %1 characters: ask for fewer rows "
+                                 "or columns")
+                      .arg(limit_));
+}
+
+std::unique_ptr<EngineStatements> MakeEngineStatements(const QString& driverName,
+                                                       const QVariant& handle) {
+    (void)driverName;
+    (void)handle;
+    return nullptr;
+}

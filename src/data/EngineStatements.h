@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QSqlError>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <memory>
+
+#include "SharedResultSet.h"
+
+// Bounds the characters of one answer while it is read, so that a huge answer never sits in
+// memory whole. About what a value takes on the wire counts: its text, its quotes and its
+// separator.
+class AnswerBound {
+  public:
+    explicit AnswerBound(qint64 characters) : limit_(characters) {}
+    bool Bounded() const { return limit_ > 0; }
+    // Counts a value; raises the answer-size DbError once the answer holds more than the bound.
+    void Count(qint64 valueCharacters) {
+        if (limit_ <= 0) return;
+        used_ += 3 + valueCharacters;
+        if (used_ > limit_) Refuse();
+    }
+    void Count(const QVariant& value) {
+        if (limit_ > 0) Count(value.isNull() ? 0 : value.toString().size());
+    }
+
+  private:
+    [[noreturn]] void Refuse() const;
+
+    qint64 limit_;
+    qint64 used_ = 0;
+};
+
+// One connection's statements run through the engine's own client library, on the handle
+// QtSql opened, with the prepared statements kept and run again. Qt's value handling and its
+// row-by-row reading cost more than most of the screen's statements take to run.
+//
+// What the reader sees is exactly what the text gives through QtSql: the same field names,
+// value types, nulls and failures. Whenever that cannot be promised the engine declines and
+// the caller runs the text through QtSql.
+class EngineStatements {
+  public:
+    virtual ~EngineStatements() = default;
+
+    struct Answer {
+        QStringList fieldNames;
+        QVector<SharedResultSet::Row> rows;
+    };
+
+    // Declined: nothing ran. Ran: `answer` holds the rows (none for a change). Failed: `error`
+    // holds the failure as QtSql would have reported it for the text.
+    enum class Outcome { Declined, Ran, Failed };
+
+    // Runs one statement, already translated into the engine's dialect.
+    virtual Outcome Run(const QString& sql, Answer& answer, AnswerBound& bound,
+                        QSqlError& error) = 0;
+
+    // Drops every prepared statement; statements that change the schema call for it.
+    virtual void Clear() = 0;
+};
+
+// The engine statements for a QtSql driver's handle ("QSQLITE" with a sqlite3*, "QPSQL" with a
+// PGconn*); none for any other driver, whose texts then all run through QtSql.
+std::unique_ptr<EngineStatements> MakeEngineStatements(const QString& driverName,
+                                                       const QVariant& handle);
