@@ -1,6 +1,7 @@
 #include "EngineStatements.h"
 
 #include "DbError.h"
+#include "SqliteStatements.h"
 
 namespace {
 
@@ -18,7 +19,8 @@ void AnswerBound::Refuse() const {
 
 std::unique_ptr<EngineStatements> MakeEngineStatements(const QString& driverName,
                                                        const QVariant& handle) {
-    (void)driverName;
-    (void)handle;
+    if (driverName == u"QSQLITE" && qstrcmp(handle.typeName(), "sqlite3*") == 0)
+        if (auto* db = *static_cast<sqlite3* const*>(handle.constData()))
+            return std::make_unique<SqliteStatements>(db);
     return nullptr;
 }

@@ -235,6 +235,54 @@ TEST_P(PreparedStatementsTest, TablesMadeAnewAreReadAnew) {
     EXPECT_EQ(Read(Prepared(), read), Read(AsText(), read));
 }
 
+// Values the suite's tables hold seldom, and names as the engine makes them: where the program
+// reads answers its own way, each could come out other than through the text.
+TEST_P(PreparedStatementsTest, EveryKindOfValueAnswersAsItsText) {
+    QStringList queries = {
+        "select count(*), max(FEE_AMT), min(ADJ_AMT) * 2, sum(DISC_AMT) / 3 from TFT08 where "
+        "BRANCH = '01'",
+        "select max(ADJ_AMT), null, max(FEE_KIND || 'x') from TFT08 where BRANCH = 'none'",
+        "select FEE_KIND as \"a\"\"b\", FEE_WAY \"Way\", A.REMK2 from TFT08 A where "
+        "STUD_NO = 'S2'",
+        "select 9223372036854775807, -0.5, 1e300 * 10 from TFC05 where FEE_KIND = 'b2'",
+    };
+    if (GetParam().name.contains(u"sqlite"))
+        queries += {
+            "select x'00ff41', zeroblob(2), typeof(FEE_AMT) from TFC05 where FEE_KIND = 'b2'",
+            "select cast(x'80c3ff41' as text), char(65, 0, 66), 0.1 + 0.2 from TFC05 where "
+            "FEE_KIND = 'b2'",
+        };
+    for (const QString& sql : queries) {
+        SCOPED_TRACE(sql.toStdString());
+        const Answer expected = Read(AsText(), sql);
+        EXPECT_EQ(Read(Prepared(), sql), expected);
+        EXPECT_EQ(Read(Prepared(), sql), expected);
+    }
+}
+
+// A read that ends early, cut short by the engine or by the answer's size, must not leave the
+// statement holding the database: another connection writes right after it.
+TEST_P(PreparedStatementsTest, AReadEndedEarlyLeavesTheDatabaseFree) {
+    if (GetParam().name != u"sqlite") GTEST_SKIP() << "a lock held by a reader is SQLite's";
+    const QString overflowing = QStringLiteral(
+        "select FEE_KIND, case when FEE_KIND = 'b2' then abs(-9223372036854775807 - 1) else 0 "
+        "end from TFC05 where BRANCH = '01' order by FEE_KIND");
+    const auto expected = Failure([&] { Read(AsText(), overflowing); });
+    const auto seen = Failure([&] { Read(Prepared(), overflowing); });
+    ASSERT_TRUE(expected && seen);
+    EXPECT_EQ(seen->Number(), expected->Number());
+    EXPECT_EQ(seen->Description().toStdString(), expected->Description().toStdString());
+
+    AsText().ExecuteStatement(QStringLiteral("PRAGMA busy_timeout = 0"));
+    const QString write = QStringLiteral("update TFC05 set FEE_AMT = '%1' where BRANCH = '02'");
+    EXPECT_FALSE(Failure([&] { AsText().ExecuteStatement(write.arg(1)); }));
+
+    const QString many = QStringLiteral("select * from TFT08 where BRANCH = '01'");
+    Prepared().SetAnswerLimit(Read(Prepared(), many).rows.size() * 10);
+    EXPECT_TRUE(Failure([&] { Read(Prepared(), many); }));
+    EXPECT_FALSE(Failure([&] { AsText().ExecuteStatement(write.arg(2)); }));
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, PreparedStatementsTest, testing::ValuesIn(DirectBackends()),
                          BackendName);
 

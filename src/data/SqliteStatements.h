@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+
+#include "EngineStatements.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// The statements of one SQLite connection, prepared once through the sqlite3 library on the
+// handle QtSql opened and run again with their literals bound as texts. Values, field names and
+// failures are taken from the engine as QSQLITE takes them, so a reader cannot tell the two apart.
+class SqliteStatements final : public EngineStatements {
+  public:
+    explicit SqliteStatements(sqlite3* db);
+    ~SqliteStatements() override;
+    SqliteStatements(const SqliteStatements&) = delete;
+    SqliteStatements& operator=(const SqliteStatements&) = delete;
+
+    Outcome Run(const QString& sql, Answer& answer, AnswerBound& bound, QSqlError& error) override;
+    void Clear() override;
+
+  private:
+    static constexpr qsizetype MaxStatements = 256;
+    // A statement with more values is a load of many rows, written once.
+    static constexpr qsizetype MaxValues = 64;
+
+    // The statement prepared for the template text; nullptr when the text does not prepare.
+    sqlite3_stmt* Prepared(const QString& text);
+    Outcome Step(sqlite3_stmt* statement, Answer& answer, AnswerBound& bound, QSqlError& error);
+
+    sqlite3* db_;
+    QHash<QString, sqlite3_stmt*> prepared_;
+    QSet<QString> unpreparable_;
+};
