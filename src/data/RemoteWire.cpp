@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <algorithm>
 
+#include "CompactJson.h"
 #include "text/TextRoutines.h"
 
 namespace RemoteWire {
@@ -42,13 +43,74 @@ bool AllTexts(const QJsonArray& array) {
                        [](const QJsonValue& v) { return v.isString(); });
 }
 
+void AppendTexts(QByteArray& out, const QStringList& texts) {
+    out.append('[');
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        if (i > 0) out.append(',');
+        CompactJson::AppendString(out, texts[i]);
+    }
+    out.append(']');
+}
+
+bool ReadTexts(CompactJson::Reader& reader, QStringList& texts) {
+    return reader.List([&] {
+        auto text = reader.String();
+        if (text) texts.append(std::move(*text));
+        return text.has_value();
+    });
+}
+
+std::optional<QStringList> ReadArguments(const QByteArray& body) {
+    CompactJson::Reader reader(body);
+    QStringList arguments;
+    if (!ReadTexts(reader, arguments) || !reader.AtEnd()) return std::nullopt;
+    return arguments;
+}
+
+std::optional<QVector<QVariant>> ReadRow(CompactJson::Reader& reader, qsizetype size) {
+    QVector<QVariant> row;
+    row.reserve(size);
+    const bool read = reader.List([&] {
+        if (reader.Take("null")) {
+            row.append(QVariant());
+            return true;
+        }
+        auto text = reader.String();
+        if (text) row.append(std::move(*text));
+        return text.has_value();
+    });
+    if (!read || row.size() != size) return std::nullopt;
+    return row;
+}
+
+std::optional<Answer> ReadResultSet(const QByteArray& body) {
+    CompactJson::Reader reader(body);
+    Answer answer;
+    if (!reader.Take("{\"fields\":") || !ReadTexts(reader, answer.fieldNames) ||
+        !reader.Take(",\"rows\":"))
+        return std::nullopt;
+    const bool read = reader.List([&] {
+        auto row = ReadRow(reader, answer.fieldNames.size());
+        if (row) answer.rows.append(std::move(*row));
+        return row.has_value();
+    });
+    if (!read || !reader.Take("}") || !reader.AtEnd()) return std::nullopt;
+    return answer;
+}
+
+const QByteArray RanFlag = QByteArrayLiteral("{\"result\":true}");
+const QByteArray NotRanFlag = QByteArrayLiteral("{\"result\":false}");
+
 }  // namespace
 
 QByteArray EncodeArguments(const QStringList& arguments) {
-    return Compact(QJsonArray::fromStringList(arguments));
+    QByteArray body;
+    AppendTexts(body, arguments);
+    return body;
 }
 
 std::optional<QStringList> DecodeArguments(const QByteArray& body) {
+    if (auto arguments = ReadArguments(body)) return arguments;
     const auto document = Parse(body);
     if (!document || !document->isArray() || !AllTexts(document->array())) return std::nullopt;
     return document->toVariant().toStringList();
@@ -80,20 +142,27 @@ QVariant WireValue(const QVariant& value) {
 }
 
 QByteArray EncodeResultSet(const QStringList& fieldNames, const QVector<QVector<QVariant>>& rows) {
-    QJsonArray jsonRows;
-    for (const auto& row : rows) {
-        QJsonArray jsonRow;
-        for (const QVariant& value : row) {
-            const QVariant text = WireValue(value);
-            jsonRow.append(text.isNull() ? QJsonValue(QJsonValue::Null) : text.toString());
+    QByteArray body = QByteArrayLiteral("{\"fields\":");
+    AppendTexts(body, fieldNames);
+    body.append(",\"rows\":[");
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        body.append(r > 0 ? ",[" : "[");
+        for (qsizetype i = 0; i < rows[r].size(); ++i) {
+            if (i > 0) body.append(',');
+            const QVariant text = WireValue(rows[r][i]);
+            if (text.isNull())
+                body.append("null");
+            else
+                CompactJson::AppendString(body, text.toString());
         }
-        jsonRows.append(jsonRow);
+        body.append(']');
     }
-    return Compact(
-        QJsonObject{{FieldsKey, QJsonArray::fromStringList(fieldNames)}, {RowsKey, jsonRows}});
+    body.append("]}");
+    return body;
 }
 
 Answer DecodeResultSet(const QByteArray& body) {
+    if (auto answer = ReadResultSet(body)) return std::move(*answer);
     const auto document = Parse(body);
     if (!document || !document->isObject()) Malformed("a result set");
     const QJsonValue fields = document->object().value(FieldsKey);
@@ -121,10 +190,11 @@ Answer DecodeResultSet(const QByteArray& body) {
 }
 
 QByteArray EncodeFlag(bool ran) {
-    return Compact(QJsonObject{{ResultKey, ran}});
+    return ran ? RanFlag : NotRanFlag;
 }
 
 bool DecodeFlag(const QByteArray& body) {
+    if (body == RanFlag || body == NotRanFlag) return body == RanFlag;
     const auto document = Parse(body);
     if (!document || !document->isObject() || !document->object().value(ResultKey).isBool())
         Malformed("a true/false answer");
