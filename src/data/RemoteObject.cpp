@@ -30,9 +30,9 @@ std::string ClientSetting(const char* name, const char* fallback = nullptr) {
 
 }  // namespace
 
-RemoteObject::RemoteObject(const QString& serverAddress,
-                           std::shared_ptr<RemoteConnection> connection, std::string path)
-    : serverAddress_(WithoutCredentials(serverAddress)),
+RemoteObject::RemoteObject(QString shownAddress, std::shared_ptr<RemoteConnection> connection,
+                           std::string path)
+    : shownAddress_(std::move(shownAddress)),
       path_(std::move(path)),
       connection_(std::move(connection)) {}
 
@@ -67,7 +67,7 @@ std::pair<int, QByteArray> RemoteObject::Post(const QString& operation, const QB
     if (!connection_ || !connection_->client->is_valid())
         throw DbError(
             RemoteWire::TransportErrorNumber,
-            QStringLiteral("%1 is not an address of a remote service").arg(serverAddress_));
+            QStringLiteral("%1 is not an address of a remote service").arg(shownAddress_));
     const httplib::Result result =
         connection_->client->Post((path_ + '/' + operation.toStdString()).c_str(), body.constData(),
                                   static_cast<size_t>(body.size()), RemoteWire::ContentType);
@@ -76,8 +76,7 @@ std::pair<int, QByteArray> RemoteObject::Post(const QString& operation, const QB
         const QString why = QString::fromStdString(httplib::to_string(result.error()));
         throw DbError(
             IsTimeout(result.error()) ? DbError::TimeoutNumber : RemoteWire::TransportErrorNumber,
-            QStringLiteral("no answer from the remote service at %1 (%2)")
-                .arg(serverAddress_, why));
+            QStringLiteral("no answer from the remote service at %1 (%2)").arg(shownAddress_, why));
     }
     return {result->status, QByteArray::fromStdString(result->body)};
 }
@@ -93,21 +92,14 @@ DataSpace::~DataSpace() = default;
 
 std::unique_ptr<RemoteObject> DataSpace::CreateObject(const QString& programId,
                                                       const QString& serverAddress) {
-    const QUrl url(serverAddress.trimmed());
-    const bool tls = url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
-    if (!url.isValid() || url.host().isEmpty() ||
-        (!tls && url.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) != 0))
-        return std::make_unique<RemoteObject>(serverAddress, nullptr, std::string());
-    const QString host =
-        url.host().contains(QLatin1Char(':')) ? QStringLiteral("[%1]").arg(url.host()) : url.host();
-    const QString base = QStringLiteral("%1://%2:%3")
-                             .arg(tls ? "https" : "http", host)
-                             .arg(url.port(tls ? 443 : 80));
-    std::shared_ptr<RemoteConnection>& connection = connections_[base];
+    const Target& target = TargetOf(serverAddress);
+    if (target.base.isEmpty())
+        return std::make_unique<RemoteObject>(target.shownAddress, nullptr, std::string());
+    std::shared_ptr<RemoteConnection>& connection = connections_[target.base];
     if (!connection || connection->broken) {
         connection = std::make_shared<RemoteConnection>();
         connection->client = std::make_unique<httplib::Client>(
-            base.toStdString(), ClientSetting("TF_TLS_CLIENT_CERT"),
+            target.base.toStdString(), ClientSetting("TF_TLS_CLIENT_CERT"),
             ClientSetting("TF_TLS_CLIENT_KEY", "TF_TLS_CLIENT_CERT"));
         connection->client->set_connection_timeout(ConnectSeconds);
         connection->client->set_read_timeout(ReadSeconds);
@@ -116,8 +108,27 @@ std::unique_ptr<RemoteObject> DataSpace::CreateObject(const QString& programId,
         // acknowledgement of the one before.
         connection->client->set_tcp_nodelay(true);
     }
-    QString path = url.path(QUrl::FullyEncoded);
-    while (path.endsWith(QLatin1Char('/'))) path.chop(1);
-    return std::make_unique<RemoteObject>(serverAddress, connection,
-                                          (path + QLatin1Char('/') + programId).toStdString());
+    return std::make_unique<RemoteObject>(target.shownAddress, connection,
+                                          target.path + '/' + programId.toStdString());
+}
+
+const DataSpace::Target& DataSpace::TargetOf(const QString& serverAddress) {
+    const auto known = targets_.constFind(serverAddress);
+    if (known != targets_.constEnd()) return *known;
+    Target target{WithoutCredentials(serverAddress), {}, {}};
+    const QUrl url(serverAddress.trimmed());
+    const bool tls = url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
+    if (url.isValid() && !url.host().isEmpty() &&
+        (tls || url.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) == 0)) {
+        const QString host = url.host().contains(QLatin1Char(':'))
+                                 ? QStringLiteral("[%1]").arg(url.host())
+                                 : url.host();
+        target.base = QStringLiteral("%1://%2:%3")
+                          .arg(tls ? "https" : "http", host)
+                          .arg(url.port(tls ? 443 : 80));
+        QString path = url.path(QUrl::FullyEncoded);
+        while (path.endsWith(QLatin1Char('/'))) path.chop(1);
+        target.path = path.toStdString();
+    }
+    return *targets_.insert(serverAddress, std::move(target));
 }

@@ -24,8 +24,8 @@ struct RemoteConnection {
 class RemoteObject {
   public:
     // Calls go to `path` over the connection; without one every call reports the address as
-    // unusable.
-    RemoteObject(const QString& serverAddress, std::shared_ptr<RemoteConnection> connection,
+    // unusable. `shownAddress` is the server's address as errors name it, without credentials.
+    RemoteObject(QString shownAddress, std::shared_ptr<RemoteConnection> connection,
                  std::string path);
     ~RemoteObject();
     RemoteObject(const RemoteObject&) = delete;
@@ -44,7 +44,7 @@ class RemoteObject {
     // The status and body of the answer; raises DbError when none came.
     std::pair<int, QByteArray> Post(const QString& operation, const QByteArray& body);
 
-    QString serverAddress_;
+    QString shownAddress_;
     std::string path_;  // the address's own path followed by the program id
     std::shared_ptr<RemoteConnection> connection_;
 };
@@ -63,5 +63,14 @@ class DataSpace {
                                                const QString& serverAddress);
 
   private:
+    // A server address as read once: a program makes every call to the same address.
+    struct Target {
+        QString shownAddress;
+        QString base;      // scheme, host and port; empty when the address is unusable
+        std::string path;  // the address's own path, without a closing slash
+    };
+    const Target& TargetOf(const QString& serverAddress);
+
+    QHash<QString, Target> targets_;                                 // by address as given
     QHash<QString, std::shared_ptr<RemoteConnection>> connections_;  // by scheme, host, port
 };
