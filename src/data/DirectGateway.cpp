@@ -1,7 +1,5 @@
 #include "DirectGateway.h"
 
-#include <libpq-fe.h>
-
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -85,11 +83,9 @@ DirectGateway::DirectGateway(const QString& connectionText, const QString& appDi
         QSqlDatabase::removeDatabase(connectionName_);
         throw DbError(ProviderErrorNumber, RedactPasswords(text, connectionText));
     }
-    postgres_ = spec.driver == u"QPSQL";
     if (statements != Statements::Prepared) return;
     engine_ = MakeEngineStatements(spec.driver, db.driver()->handle());
-    if (!engine_ && spec.driver != u"QODBC")
-        prepared_ = std::make_unique<PreparedStatements>(connectionName_, true);
+    if (!engine_ && sqlite) prepared_ = std::make_unique<PreparedStatements>(connectionName_, true);
 }
 
 DirectGateway::~DirectGateway() {
@@ -120,20 +116,6 @@ void DirectGateway::Raise(const QSqlError& error) const {
     throw DbError(number, RedactPasswords(text, connectionText_));
 }
 
-// PostgreSQL aborts a transaction on any failed statement, a failed prepare included, after
-// which the text could no longer run and give its own answer: within a transaction the texts
-// run as they are.
-bool DirectGateway::MayRunPrepared() const {
-    if (!prepared_) return false;
-    if (!postgres_) return true;
-    const QVariant handle = QSqlDatabase::database(connectionName_, false).driver()->handle();
-    // Qt names the handle after libpq's struct, not its typedef.
-    if (qstrcmp(handle.typeName(), "pg_conn*") != 0 && qstrcmp(handle.typeName(), "PGconn*") != 0)
-        return false;
-    PGconn* connection = *static_cast<PGconn* const*>(handle.constData());
-    return connection && PQtransactionStatus(connection) == PQTRANS_IDLE;
-}
-
 bool DirectGateway::RanOnEngine(const QString& sql, EngineStatements::Answer& answer) {
     if (!engine_) return false;
     AnswerBound bound(answerLimit_);
@@ -150,18 +132,15 @@ bool DirectGateway::RanOnEngine(const QString& sql, EngineStatements::Answer& an
 }
 
 QSqlQuery& DirectGateway::Run(const QString& sql, QSqlQuery& textQuery, bool forwardOnly) {
-    if (MayRunPrepared()) {
+    if (prepared_) {
         switch (prepared_->Run(sql)) {
             case PreparedStatements::Outcome::Ran:
                 return prepared_->Query();
             case PreparedStatements::Outcome::Failed: {
-                // SQLite reports the same failure prepared as for the text. PostgreSQL words it
-                // differently (the value is bound, not written); outside a transaction the failed
-                // statement left nothing behind, so the text runs to give its own failure.
+                // SQLite reports the same failure prepared as for the text.
                 const QSqlError error = prepared_->Query().lastError();
                 prepared_->Finish();
-                if (!postgres_) Raise(error);
-                break;
+                Raise(error);
             }
             case PreparedStatements::Outcome::Declined:
                 break;
@@ -223,6 +202,20 @@ bool DirectGateway::ExecuteStatement(const QString& statement) {
     }
     ReleaseDataObjects();
     return true;
+}
+
+bool DirectGateway::ExecuteStatements(const QStringList& statements) {
+    if (!engine_) return Gateway::ExecuteStatements(statements);
+    ForgetAnswers();
+    CreateDataObjects();
+    QStringList sqls;
+    sqls.reserve(statements.size());
+    for (const QString& statement : statements) sqls.append(SqlFor(statement));
+    QSqlError error;
+    const EngineStatements::Outcome outcome = engine_->RunChanges(sqls, error);
+    ReleaseDataObjects();
+    if (outcome == EngineStatements::Outcome::Failed) Raise(error);
+    return outcome == EngineStatements::Outcome::Ran || Gateway::ExecuteStatements(statements);
 }
 
 void DirectGateway::BeginTransaction() {

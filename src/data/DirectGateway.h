@@ -30,6 +30,8 @@ class DirectGateway : public Gateway {
     short ConnectionMode() const override { return DirectMode; }
     void OpenResultSet(QString& statement) override;
     bool ExecuteStatement(const QString& statement) override;
+    // Where the engine takes them at once (PostgreSQL, in a transaction), one exchange for all.
+    bool ExecuteStatements(const QStringList& statements) override;
     void BeginTransaction() override;
     void CommitTransaction() override;
     void RollbackTransaction() override;
@@ -61,15 +63,13 @@ class DirectGateway : public Gateway {
     QSqlQuery& Run(const QString& sql, QSqlQuery& textQuery, bool forwardOnly);
     // Lets the prepared statement that ran go, also when reading it failed.
     void Finish();
-    bool MayRunPrepared() const;
     [[noreturn]] void Raise(const class QSqlError& error) const;
 
     QString connectionName_;
     QString connectionText_;  // kept only to keep its passwords out of error texts
     bool translateEscapes_ = false;
-    bool postgres_ = false;
-    // The engine's own statements where the engine has them; else QtSql's prepared statements
-    // by text; neither on ODBC, whose drivers bind values their own way.
+    // The engine's own statements where the engine has them; else, on SQLite, QtSql's prepared
+    // statements by text; neither on ODBC, whose drivers bind values their own way.
     std::unique_ptr<EngineStatements> engine_;
     std::unique_ptr<PreparedStatements> prepared_;
     qint64 answerLimit_ = 0;

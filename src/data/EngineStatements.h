@@ -57,6 +57,15 @@ class EngineStatements {
     virtual Outcome Run(const QString& sql, Answer& answer, AnswerBound& bound,
                         QSqlError& error) = 0;
 
+    // Runs changes in their order, inside the current transaction, where the engine can hand
+    // them over at once. Ran: every one ran. Failed: `error` holds the first failure, and
+    // nothing after it ran. Declined: nothing ran; the caller runs them one by one.
+    virtual Outcome RunChanges(const QStringList& sqls, QSqlError& error) {
+        (void)sqls;
+        (void)error;
+        return Outcome::Declined;
+    }
+
     // Drops every prepared statement; statements that change the schema call for it.
     virtual void Clear() = 0;
 };

@@ -32,7 +32,7 @@ class TemplateBuilder {
             if (!Step()) return std::nullopt;
         }
         if (!kind_ || groups_.size() != 0) return std::nullopt;
-        if (compound_ || result_.values.isEmpty()) return StatementTemplate{sql_, {}};
+        if (compound_ || result_.values.isEmpty()) return StatementTemplate{sql_, {}, {}};
         result_.text += QStringView(sql_).mid(copied_);
         return std::move(result_);
     }
@@ -133,6 +133,7 @@ class TemplateBuilder {
         if (!parameterize_ || prefixed || !MayBind()) return PassTo(end);
         if (result_.values.isEmpty()) result_.text.reserve(sql_.size());
         result_.text += QStringView(sql_).mid(copied_, at_ - copied_);
+        result_.placeholders.append(result_.text.size());
         result_.text += u'?';
         result_.values.append(value);
         at_ = copied_ = end;

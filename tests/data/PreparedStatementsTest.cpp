@@ -131,6 +131,10 @@ TEST_P(PreparedStatementsTest, QueriesAnswerAsTheirText) {
         "TFC05 where BRANCH = '02'",
         "select FEE_KIND from TFC05 where BRANCH = '01' union select FEE_KIND from TFT08 where "
         "STUD_NO = 'S2' order by 1",
+        // Fee kinds compare without case: a bound value must too.
+        "select BRANCH, FEE_KIND from TFC05 where FEE_KIND = 'a1' order by BRANCH",
+        "select BRANCH, FEE_KIND from TFC05 where FEE_KIND in ('a1', 'B2') order by BRANCH, "
+        "FEE_KIND",
     };
     for (const QString& sql : queries) {
         SCOPED_TRACE(sql.toStdString());
@@ -222,6 +226,214 @@ TEST_P(PreparedStatementsTest, TypedLiteralsRunInASaveOnPostgres) {
     guard.Commit();
     EXPECT_EQ(QueryScalar(AsText(), QStringLiteral("select count(*) from TFT08 where REMK = 'x'")),
               QStringLiteral("3"));
+}
+
+// A failure inside a save cannot be handed back to the text: the transaction is lost by then.
+// It is still the text's failure (its number and its message, the position in the text aside),
+// whether the writes go one by one or all at once, and the save rolled back leaves nothing.
+TEST_P(PreparedStatementsTest, FailuresInASaveAreThoseOfTheText) {
+    const QString good = QStringLiteral("insert into TFC05 values ('04', 'G1', 'x', '1', '1')");
+    const QStringList failing = {
+        "insert into TFC05 values ('01', 'A1', 'again', '1', '1')",
+        "update TFT08 set FEE_AMT = 'lots' where BRANCH = '01'",
+        "insert into TFT08 (BRANCH, CLASS_NO, FEE_YM, STUD_NO, DATA_SEQ) values ('01', NULL, "
+        "'202512', 'S9', '0001')",
+        "insert into TFC05 values ('04', 'too long a kind', 'x', '1', '1')",
+    };
+    const auto firstLine = [](const DbError& e) {
+        return e.Description().section(u'\n', 0, 0).toStdString();
+    };
+    const auto inSave = [](DirectGateway& db, const std::function<void()>& writes) {
+        const auto failure = Failure([&] {
+            TransactionGuard guard(db);
+            writes();
+        });
+        EXPECT_EQ(QueryScalar(db, QStringLiteral("select count(*) from TFC05 where BRANCH = "
+                                                 "'04'")),
+                  QStringLiteral("0"));
+        return failure;
+    };
+    for (const QString& sql : failing) {
+        SCOPED_TRACE(sql.toStdString());
+        const auto expected = inSave(AsText(), [&] {
+            AsText().ExecuteStatement(good);
+            AsText().ExecuteStatement(sql);
+        });
+        for (int again = 0; again < 2; ++again) {
+            const auto oneByOne = inSave(Prepared(), [&] {
+                Prepared().ExecuteStatement(good);
+                Prepared().ExecuteStatement(sql);
+            });
+            const auto atOnce = inSave(Prepared(), [&] {
+                Prepared().ExecuteStatements({good, sql, QStringLiteral("delete from TFC05")});
+            });
+            for (const auto& seen : {oneByOne, atOnce}) {
+                ASSERT_EQ(seen.has_value(), expected.has_value());
+                if (!expected) continue;  // SQLite takes any text for a number, of any length
+                EXPECT_EQ(seen->Number(), expected->Number());
+                EXPECT_EQ(firstLine(*seen), firstLine(*expected));
+            }
+        }
+    }
+    EXPECT_EQ(QueryScalar(AsText(), QStringLiteral("select count(*) from TFC05")),
+              QStringLiteral("3"));
+}
+
+TEST_P(PreparedStatementsTest, WritesAtOnceWriteWhatTheirTextsWrite) {
+    const QStringList writes = {
+        "delete from TFT08 where STUD_NO = 'S1'",
+        "insert into TFC05 values ('05', 'Q1', 'O''Neil', '1', '1')",
+        "insert into TFC05 values ('05', 'Q2', '?', '2', '')",
+        "update TFC05 set FEE_KIND_DESC = '收費' where BRANCH = '05' and FEE_KIND = 'q1'",
+    };
+    {
+        TransactionGuard guard(Prepared());
+        EXPECT_TRUE(Prepared().ExecuteStatements(writes));
+        guard.Commit();
+    }
+    const QString read = QStringLiteral("select * from TFC05 order by BRANCH, FEE_KIND");
+    const Answer written = Read(AsText(), read);
+    EXPECT_EQ(written.rows.size(), 5);
+    EXPECT_EQ(QueryScalar(AsText(), QStringLiteral("select count(*) from TFT08")),
+              QStringLiteral("1"));
+    {
+        // The same writes again, to a state where the first insert fails.
+        TransactionGuard guard(Prepared());
+        EXPECT_THROW(Prepared().ExecuteStatements(writes), DbError);
+    }
+    EXPECT_EQ(Read(AsText(), read), written);
+}
+
+// An answer over its bound is refused while it is read, and the connection goes on as before.
+TEST_P(PreparedStatementsTest, AnAnswerOverItsBoundStopsTheRead) {
+    const QString big = QStringLiteral(
+        "select A.FEE_KIND, A.REMK, B.FEE_KIND_DESC from TFT08 A, TFC05 B where B.BRANCH <> "
+        "'zz' order by 1, 2, 3");
+    const QString small = QStringLiteral("select FEE_KIND from TFC05 where BRANCH = '02'");
+    Prepared().SetAnswerLimit(40);
+    AsText().SetAnswerLimit(40);
+    for (const bool inSave : {false, true}) {
+        SCOPED_TRACE(inSave);
+        std::optional<TransactionGuard> guard;
+        if (inSave) guard.emplace(Prepared());
+        const auto expected = Failure([&] { Read(AsText(), big); });
+        ASSERT_TRUE(expected.has_value());
+        for (int again = 0; again < 2; ++again) {
+            const auto seen = Failure([&] { Read(Prepared(), big); });
+            ASSERT_TRUE(seen.has_value());
+            EXPECT_EQ(seen->Number(), expected->Number());
+            EXPECT_EQ(seen->Description(), expected->Description());
+            EXPECT_EQ(Read(Prepared(), small), Read(AsText(), small));
+        }
+        if (guard) {
+            Prepared().ExecuteStatement(QStringLiteral("delete from TFC05 where BRANCH = '02'"));
+            guard->Commit();
+            EXPECT_EQ(Read(AsText(), small).rows.size(), 0);
+        }
+    }
+}
+
+// What PostgreSQL's own types read as: the values a column of each type gives, typed as QtSql's
+// driver types them, and values of those types bound where the text had literals.
+TEST_P(PreparedStatementsTest, PostgresValuesReadAsThroughQtSql) {
+    if (GetParam().name != u"postgres") GTEST_SKIP() << "the types are PostgreSQL's own";
+    const QStringList values = {"true",
+                                "false",
+                                "null::boolean",
+                                "1::int2",
+                                "'-32768'::int2",
+                                "null::int2",
+                                "2147483647::int4",
+                                "null::int4",
+                                "'-5'::int8",
+                                "9223372036854775807::int8",
+                                "null::int8",
+                                "4::oid",
+                                "null::oid",
+                                "'7'::xid",
+                                "'now'::regproc",
+                                "1.5::float4",
+                                "0.1::float4",
+                                "2.25::float8",
+                                "1e300::float8",
+                                "'NaN'::float8",
+                                "'Infinity'::float8",
+                                "'-Infinity'::float4",
+                                "null::float8",
+                                "1234567890123456789.123456::numeric",
+                                "0.1::numeric",
+                                "12.30::numeric(12,2)",
+                                "9999999999.99::numeric(12,2)",
+                                "'-0.005'::numeric",
+                                "'NaN'::numeric",
+                                "'Infinity'::numeric",
+                                "1e400::numeric",
+                                "null::numeric",
+                                "date '2025-12-01'",
+                                "date '0099-01-01'",
+                                "'infinity'::date",
+                                "null::date",
+                                "time '12:34:56.789'",
+                                "time '23:59:59.9999'",
+                                "timetz '12:00+02'",
+                                "null::time",
+                                "timestamp '2025-12-01 12:34:56.5'",
+                                "timestamp '2025-12-01 00:00'",
+                                "'infinity'::timestamp",
+                                "timestamptz '2025-12-01 12:34:56.9996+08'",
+                                "timestamptz '2025-01-01 00:00:00+05:30'",
+                                "null::timestamptz",
+                                "'\\x00ff41'::bytea",
+                                "''::bytea",
+                                "null::bytea",
+                                "'x'::text",
+                                "''::text",
+                                "null::text",
+                                "'收費'::varchar(4)",
+                                "'z'::char(3)",
+                                "'A1'::citext",
+                                "null::citext",
+                                "interval '1 day'",
+                                "'{1,2}'::int4[]",
+                                "'{}'::json",
+                                "'費用'"};
+    for (const QString& value : values) {
+        const QString sql =
+            QStringLiteral("select %1 from TFC05 where BRANCH = '02' and FEE_KIND = 'a1'")
+                .arg(value);
+        SCOPED_TRACE(sql.toStdString());
+        const Answer expected = Read(AsText(), sql);
+        ASSERT_EQ(expected.rows.size(), 1);
+        EXPECT_EQ(Read(Prepared(), sql), expected);
+    }
+
+    Prepared().ExecuteStatement(
+        QStringLiteral("create table TYPED (K varchar(2), B boolean, D date, N numeric(30, 10), "
+                       "C citext, T timestamptz, I int8)"));
+    const QStringList inserts = {
+        "insert into TYPED values ('%1', 'true', '2025-12-01', '12345678901234567890.0123456789', "
+        "'Abc', '2025-12-01 08:00:00+08', '-9')",
+        "insert into TYPED values ('%1', 'f', '20251231', '-0.5', 'abc', '2025-06-30 23:59:59', "
+        "'9000000000')",
+        "insert into TYPED values ('%1', NULL, NULL, NULL, NULL, NULL, NULL)",
+    };
+    for (const QString& insert : inserts) {
+        Prepared().ExecuteStatement(insert.arg(u'P'));
+        AsText().ExecuteStatement(insert.arg(u'T'));
+    }
+    const QStringList reads = {
+        "select B, D, N, C, T, I from TYPED where K = '%1' order by I",
+        "select D, I from TYPED where K = '%1' and B = 'yes'",
+        "select N from TYPED where K = '%1' and D between '2025-12-01' and '2025-12-31' order by 1",
+        "select C from TYPED where K = '%1' and C = 'ABC' order by T",
+        "select I from TYPED where K = '%1' and T < '2025-12-01 01:00:00+01' and N > '-1'",
+    };
+    for (const QString& read : reads) {
+        SCOPED_TRACE(read.toStdString());
+        const Answer expected = Read(AsText(), read.arg(u'T'));
+        EXPECT_FALSE(expected.rows.isEmpty());
+        EXPECT_EQ(Read(Prepared(), read.arg(u'P')), expected);
+    }
 }
 
 TEST_P(PreparedStatementsTest, TablesMadeAnewAreReadAnew) {

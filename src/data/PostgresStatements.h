@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QSet>
+#include <QString>
+
+#include "EngineStatements.h"
+
+struct pg_conn;
+struct StatementTemplate;
+
+// A PostgreSQL connection's statements, prepared on the server by their template once and run
+// again through libpq with their values bound as text of no stated type, as the literals they
+// replace would be read; every row of an answer is taken at once and read as QtSql's driver
+// reads it.
+//
+// PostgreSQL aborts a transaction on any failed statement, a failed prepare included. Within a
+// transaction a template is therefore prepared under a savepoint, so a text that does not
+// prepare leaves the transaction as it was and runs as it is. Outside a transaction a statement
+// that failed prepared left nothing behind and is declined, so its text gives its own failure;
+// within one the failure is final and reported as it came.
+class PostgresStatements final : public EngineStatements {
+  public:
+    explicit PostgresStatements(pg_conn* connection);
+    PostgresStatements(const PostgresStatements&) = delete;
+    PostgresStatements& operator=(const PostgresStatements&) = delete;
+
+    Outcome Run(const QString& sql, Answer& answer, AnswerBound& bound, QSqlError& error) override;
+    Outcome RunChanges(const QStringList& sqls, QSqlError& error) override;
+    void Clear() override;
+
+  private:
+    static constexpr qsizetype MaxStatements = 256;
+    // A statement with more values is a load of many rows: written once.
+    static constexpr qsizetype MaxValues = 64;
+
+    // The name the template is prepared under; empty when it does not prepare (now).
+    QByteArray Prepared(const StatementTemplate& statement, bool inTransaction);
+    // Lets a statement go that failed: it may describe tables as they were.
+    void Forget(const QString& text);
+    // Deallocates what was let go, once no transaction could be aborted by a failure of it.
+    void DropForgotten();
+
+    pg_conn* connection_;
+    quint64 lastName_ = 0;
+    QHash<QString, QByteArray> prepared_;
+    QSet<QString> unpreparable_;
+    QList<QByteArray> forgotten_;
+};
