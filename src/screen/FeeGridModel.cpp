@@ -60,8 +60,23 @@ bool FeeGridModel::setData(const QModelIndex& index, const QVariant& value, int 
 }
 
 void FeeGridModel::ReRead() {
-    rows_ = FetchRows(table_, {}, false, FeeLineTable::MaxFeeLines, FeeLineTable::FeeGridColumns);
+    // Choosing a class reads the same lines twice: rows the table still holds are kept.
+    if (!HoldsTable())
+        rows_ =
+            FetchRows(table_, {}, false, FeeLineTable::MaxFeeLines, FeeLineTable::FeeGridColumns);
     Repaint();
+}
+
+// Whether the fetched rows are every row of the table with the texts it holds now.
+bool FeeGridModel::HoldsTable() const {
+    if (rows_.size() != FeeLineTable::MaxFeeLines) return false;
+    for (int row = 0; row < FeeLineTable::MaxFeeLines; ++row)
+        for (int column = 0; column < FeeLineTable::FeeGridColumns; ++column) {
+            const QString& held = rows_.at(row).cells.at(column);
+            const QString& now = table_.Cell(row + 1, column + 1);
+            if (held != now || held.isNull() != now.isNull()) return false;
+        }
+    return true;
 }
 
 void FeeGridModel::Repaint() {

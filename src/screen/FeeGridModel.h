@@ -31,6 +31,7 @@ class FeeGridModel : public QAbstractTableModel {
 
   private:
     bool NegativeLine(int gridRow) const;
+    bool HoldsTable() const;
 
     const FeeLineTable& table_;
     QList<FetchedRow> rows_;

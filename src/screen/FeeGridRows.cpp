@@ -1,5 +1,7 @@
 #include "FeeGridRows.h"
 
+#include <algorithm>
+
 #include "FeeLineTable.h"
 #include "text/TextRoutines.h"
 
@@ -39,16 +41,21 @@ QVariant FeeCellText(const FeeLineTable& table, const QVariant& bookmark, int gr
 
 QList<FetchedRow> FetchRows(const FeeLineTable& table, const QVariant& start, bool backwards,
                             int rowCount, int columnCount) {
+    // The walk of NeighbourBookmark and FeeCellText, with each bookmark read once.
     const int step = backwards ? -1 : 1;
+    const int cellColumns = std::min(columnCount, int(FeeLineTable::FeeGridColumns));
     QList<FetchedRow> rows;
-    QVariant bookmark = start;
+    rows.reserve(std::clamp(rowCount, 0, int(FeeLineTable::MaxFeeLines)));
+    int row = RowForBookmark(start, backwards);
     for (int k = 0; k < rowCount; ++k) {
-        bookmark = NeighbourBookmark(bookmark, step);
-        if (bookmark.isNull()) break;
-        FetchedRow row{bookmark, {}};
-        for (int column = 0; column < columnCount; ++column)
-            row.cells.append(FeeCellText(table, bookmark, column).toString());
-        rows.append(row);
+        row += step;
+        if (row < 0 || row >= FeeLineTable::MaxFeeLines) break;
+        FetchedRow& fetched = rows.emplace_back(FetchedRow{BookmarkForRow(row), {}});
+        fetched.cells.reserve(columnCount);
+        for (int column = 0; column < cellColumns; ++column)
+            fetched.cells.append(table.Cell(row + 1, column + 1));
+        for (int column = cellColumns; column < columnCount; ++column)
+            fetched.cells.append(QString());
     }
     return rows;
 }

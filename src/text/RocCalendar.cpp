@@ -15,15 +15,20 @@ QString Padded(double value, int width) {
     return n < 0 ? u'-' + digits : digits;
 }
 
+// Built in one text: a roster shows a start date on every row.
 QString Sliced(const QString& s, std::initializer_list<int> cuts) {
+    const QStringView digits(s);
     QString out;
+    out.reserve(s.size() + static_cast<qsizetype>(cuts.size()));
     int from = 0;
     for (int cut : cuts) {
         if (!out.isEmpty()) out += u'/';
-        out += s.mid(from, cut - from);
+        out += digits.mid(from, cut - from);
         from = cut;
     }
-    return out + u'/' + s.mid(from);
+    out += u'/';
+    out += digits.mid(from);
+    return out;
 }
 
 QString AdToRoc(const QString& text, qsizetype minimumLength) {

@@ -1,6 +1,7 @@
 #include "TextRoutines.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -58,6 +59,10 @@ QString NextToken(QString& source, const QString& delimiter) {
 }
 
 short ByteLength(const QString& text) {
+    // Dates, months and codes are ASCII, one byte a character: no encoding needed to count.
+    const bool ascii =
+        std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    if (ascii) return static_cast<short>(text.size());
     return static_cast<short>(Big5::Encode(text).size());
 }
 

@@ -102,6 +102,24 @@ TEST_F(FeeGridModelTest, RepaintShowsTheRowsFetchedLastAndReReadFetchesAnew) {
     EXPECT_EQ(Cell(29, 0).toString(), QStringLiteral("0030"));
 }
 
+// Reading the same lines again keeps the rows fetched; a change of any one cell is fetched.
+TEST_F(FeeGridModelTest, ReReadFetchesAChangeOfAnyOneCell) {
+    for (int row : {1, 17, FeeLineTable::MaxFeeLines})
+        for (int column = FeeLineTable::LineNo; column <= FeeLineTable::FeeGridColumns; ++column) {
+            const QString text = QStringLiteral("r%1c%2").arg(row).arg(column);
+            table.Cell(row, column) = text;
+            model.ReRead();
+            EXPECT_EQ(Cell(row - 1, column - 1).toString(), text) << row << ' ' << column;
+            model.ReRead();
+            EXPECT_EQ(Cell(row - 1, column - 1).toString(), text) << row << ' ' << column;
+        }
+    // An empty text where none was is a change too: an editor tells them apart.
+    ASSERT_TRUE(Cell(1, FeeLineTable::FeeKind - 1).toString().isNull());
+    table.Cell(2, FeeLineTable::FeeKind) = QStringLiteral("");
+    model.ReRead();
+    EXPECT_FALSE(Cell(1, FeeLineTable::FeeKind - 1).toString().isNull());
+}
+
 TEST_F(FeeGridModelTest, LinesWithANegativeTotalAreLightRedInTheStyledColumns) {
     table.Cell(2, FeeLineTable::FeeKind) = QStringLiteral("A1");
     table.Cell(2, FeeLineTable::LineTotal) = QStringLiteral("-1,500");
