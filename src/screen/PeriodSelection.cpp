@@ -48,6 +48,8 @@ QString ClassListStatement(const QString& branch, const QString& feeMonth, bool 
 }
 
 void PeriodSelection::LoadLists(const QDate& today) {
+    // Committing the month reads the class list, which is then read again for the same month.
+    AnswerReuse reuse(context_.db);
     LoadMonthList(today);
     context_.state.txtFEE_YM = ShownMonth(today);
     LoadClassList();

@@ -16,6 +16,7 @@
 
 #include "FeeGridColumns.h"
 #include "FeeGridView.h"
+#include "FittedListComboBox.h"
 #include "FormControls.h"
 #include "FormLook.h"
 #include "PickerView.h"
@@ -69,7 +70,7 @@ QLineEdit* LockedBox(QWidget* parent, const char* name, int left, int top, int w
 }
 
 QComboBox* Combo(QWidget* parent, const char* name, int left, int top, int width, int height) {
-    auto* combo = Place(new QComboBox(parent), name, left, top, width, height);
+    auto* combo = Place(new FittedListComboBox(parent), name, left, top, width, height);
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->setCompleter(nullptr);

@@ -13,7 +13,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopedValueRollback>
-#include <QScrollBar>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QTableView>
@@ -35,23 +34,12 @@ void ShowText(QLineEdit* box, const QString& text) {
     if (box->text() != text) box->setText(text);
 }
 
-// The drop-down list is as wide as its longest entry, so that entries alike at their end can
-// be told apart; the box keeps its size.
-void FitListToEntries(QComboBox* combo) {
-    QAbstractItemView* list = combo->view();
-    int width = list->sizeHintForColumn(0) + 2 * list->frameWidth();
-    if (combo->count() > combo->maxVisibleItems())
-        width += list->verticalScrollBar()->sizeHint().width();
-    list->setMinimumWidth(width);
-}
-
 void ShowCombo(QComboBox* combo, const ComboState& state) {
     QStringList items;
     for (int i = 0; i < combo->count(); ++i) items.append(combo->itemText(i));
     if (items != state.Entries) {
         combo->clear();
         combo->addItems(state.Entries);
-        FitListToEntries(combo);
     }
     if (combo->currentIndex() != state.ListIndex) combo->setCurrentIndex(state.ListIndex);
     if (combo->currentText() != state.Text) combo->setEditText(state.Text);
