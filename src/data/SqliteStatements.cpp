@@ -92,20 +92,29 @@ sqlite3_stmt* SqliteStatements::Prepared(const QString& text) {
 
 EngineStatements::Outcome SqliteStatements::Run(const QString& sql, Answer& answer,
                                                 AnswerBound& bound, QSqlError& error) {
-    const std::optional<StatementTemplate> statement = MakeStatementTemplate(sql, true);
-    if (!statement) {
+    const std::optional<TemplateLiterals> found = FindTemplateLiterals(sql, true);
+    if (!found) {
         Clear();  // a schema change may leave prepared statements describing old tables
         return Outcome::Declined;
     }
-    if (statement->values.size() > MaxValues) return Outcome::Declined;
-    sqlite3_stmt* prepared = Prepared(statement->text);
+    if (found->literals.size() > MaxValues) return Outcome::Declined;
+    found->WriteText(sql, templateText_);
+    sqlite3_stmt* prepared = Prepared(templateText_);
     if (!prepared) return Outcome::Declined;
     ResetAfterwards reset(prepared);
-    for (int i = 0; i < statement->values.size(); ++i) {
-        const QString& value = statement->values.at(i);
-        if (value.isNull()) continue;  // left unbound: a null, as QSQLITE binds a null text
-        sqlite3_bind_text16(prepared, i + 1, value.constData(), int(value.size() * sizeof(QChar)),
-                            SQLITE_STATIC);
+    // Values are bound where they stand in the text, which outlives the run; only a value with
+    // doubled quotes is copied.
+    for (int i = 0; i < found->literals.size(); ++i) {
+        const TemplateLiterals::Literal& literal = found->literals.at(i);
+        if (literal.doubledQuotes) {
+            const QString value = literal.Value(sql);
+            sqlite3_bind_text16(prepared, i + 1, value.constData(),
+                                int(value.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+        } else {
+            const QStringView value = literal.Quoted(sql);
+            sqlite3_bind_text16(prepared, i + 1, value.data(), int(value.size() * sizeof(QChar)),
+                                SQLITE_STATIC);
+        }
     }
     return Step(prepared, answer, bound, error);
 }

@@ -34,4 +34,5 @@ class SqliteStatements final : public EngineStatements {
     sqlite3* db_;
     QHash<QString, sqlite3_stmt*> prepared_;
     QSet<QString> unpreparable_;
+    QString templateText_;  // the last statement's template, its storage kept for the next
 };

@@ -27,13 +27,12 @@ class TemplateBuilder {
     TemplateBuilder(const QString& sql, bool parameterize)
         : sql_(sql), parameterize_(parameterize) {}
 
-    std::optional<StatementTemplate> Build() {
+    std::optional<TemplateLiterals> Build() {
         while (at_ < sql_.size()) {
             if (!Step()) return std::nullopt;
         }
         if (!kind_ || groups_.size() != 0) return std::nullopt;
-        if (compound_ || result_.values.isEmpty()) return StatementTemplate{sql_, {}, {}};
-        result_.text += QStringView(sql_).mid(copied_);
+        if (compound_) result_.literals.clear();
         return std::move(result_);
     }
 
@@ -59,7 +58,7 @@ class TemplateBuilder {
 
     QChar Next() const { return at_ + 1 < sql_.size() ? sql_.at(at_ + 1) : QChar(); }
 
-    // Passes over text that stays as it is; it is copied in runs, up to each bound literal.
+    // Passes over text that stays as it is.
     bool PassTo(qsizetype end) {
         at_ = end;
         return true;
@@ -114,14 +113,13 @@ class TemplateBuilder {
     }
 
     bool Literal() {
-        QString value = QLatin1String("");
+        bool doubled = false;
         qsizetype end = at_ + 1;
         while (true) {
             const qsizetype quote = sql_.indexOf(u'\'', end);
             if (quote < 0) return false;
-            value += QStringView(sql_).mid(end, quote - end);
             if (quote + 1 < sql_.size() && sql_.at(quote + 1) == u'\'') {
-                value += u'\'';
+                doubled = true;
                 end = quote + 2;
                 continue;
             }
@@ -130,14 +128,8 @@ class TemplateBuilder {
         }
         const bool prefixed = at_ > 0 && IsWordChar(sql_.at(at_ - 1));
         openedGroup_ = false;
-        if (!parameterize_ || prefixed || !MayBind()) return PassTo(end);
-        if (result_.values.isEmpty()) result_.text.reserve(sql_.size());
-        result_.text += QStringView(sql_).mid(copied_, at_ - copied_);
-        result_.placeholders.append(result_.text.size());
-        result_.text += u'?';
-        result_.values.append(value);
-        at_ = copied_ = end;
-        return true;
+        if (parameterize_ && !prefixed && MayBind()) result_.literals.append({at_, end, doubled});
+        return PassTo(end);
     }
 
     bool MayBind() const {
@@ -148,17 +140,52 @@ class TemplateBuilder {
     const QString& sql_;
     const bool parameterize_;
     qsizetype at_ = 0;
-    qsizetype copied_ = 0;  // the text before this is in the template
     std::optional<Kind> kind_;
     bool pastFrom_ = false;
     bool compound_ = false;
     bool openedGroup_ = false;
     QList<bool> groups_;  // open parentheses, true for a subquery
-    StatementTemplate result_;
+    TemplateLiterals result_;
 };
 
 }  // namespace
 
-std::optional<StatementTemplate> MakeStatementTemplate(const QString& sql, bool parameterize) {
+QString TemplateLiterals::Literal::Value(const QString& sql) const {
+    QString value = QLatin1String("");  // an empty literal is an empty, not a null, text
+    value += Quoted(sql);
+    if (doubledQuotes) value.replace(QLatin1String("''"), QLatin1String("'"));
+    return value;
+}
+
+void TemplateLiterals::WriteText(const QString& sql, QString& text) const {
+    text.resize(0);
+    qsizetype copied = 0;
+    for (const Literal& literal : literals) {
+        text += QStringView(sql).mid(copied, literal.start - copied);
+        text += u'?';
+        copied = literal.end;
+    }
+    text += QStringView(sql).mid(copied);
+}
+
+std::optional<TemplateLiterals> FindTemplateLiterals(const QString& sql, bool parameterize) {
     return TemplateBuilder(sql, parameterize).Build();
+}
+
+std::optional<StatementTemplate> MakeStatementTemplate(const QString& sql, bool parameterize) {
+    const std::optional<TemplateLiterals> found = FindTemplateLiterals(sql, parameterize);
+    if (!found) return std::nullopt;
+    if (found->literals.isEmpty()) return StatementTemplate{sql, {}, {}};
+    StatementTemplate made;
+    made.text.reserve(sql.size());
+    found->WriteText(sql, made.text);
+    made.values.reserve(found->literals.size());
+    made.placeholders.reserve(found->literals.size());
+    qsizetype shortened = 0;  // by the literals before, each now one "?"
+    for (const TemplateLiterals::Literal& literal : found->literals) {
+        made.values.append(literal.Value(sql));
+        made.placeholders.append(literal.start - shortened);
+        shortened += literal.end - literal.start - 1;
+    }
+    return made;
 }

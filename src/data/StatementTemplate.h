@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVarLengthArray>
 #include <optional>
 
 // A statement as the database may prepare it once and run again: its text with some string
@@ -21,3 +22,25 @@ struct StatementTemplate {
 // column after the text of its expression. A query joined with UNION, INTERSECT or EXCEPT, and a
 // literal written with a prefix (E'..', X'..'), keep their literals.
 std::optional<StatementTemplate> MakeStatementTemplate(const QString& sql, bool parameterize);
+
+// Where the literals a template binds stand in its statement, for who reads the values from the
+// statement's own text instead of copying them out: the same decisions as MakeStatementTemplate.
+struct TemplateLiterals {
+    struct Literal {
+        qsizetype start;  // the opening quote
+        qsizetype end;    // just past the closing quote
+        bool doubledQuotes;
+        // The value inside the quotes, valid while the statement's text lives; with doubled
+        // quotes still doubled.
+        QStringView Quoted(const QString& sql) const {
+            return QStringView(sql).mid(start + 1, end - start - 2);
+        }
+        QString Value(const QString& sql) const;
+    };
+    QVarLengthArray<Literal, 16> literals;
+
+    // Writes the template's text (each literal a "?") into `text`, reusing its storage.
+    void WriteText(const QString& sql, QString& text) const;
+};
+
+std::optional<TemplateLiterals> FindTemplateLiterals(const QString& sql, bool parameterize);
