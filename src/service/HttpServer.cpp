@@ -144,13 +144,38 @@ class Session : public std::enable_shared_from_this<Session<Stream>> {
         HttpRequest call{std::string(request.method_string()), std::string(request.target()),
                          std::move(request.body()), remoteAddress_};
         server_.Dispatch(std::move(call), [self = this->shared_from_this()](HttpReply reply) {
-            asio::post(self->stream_.get_executor(), [self, reply = std::move(reply)]() mutable {
-                self->Write(std::move(reply), self->keepAlive_);
-            });
+            self->Answer(std::move(reply));
         });
     }
 
+    // On the worker, while no operation of the connection is pending: a plain connection that
+    // takes the whole answer at once gets it from here, which spares the I/O thread's wake-up
+    // before it; the rest, if any, and the next request are left to the I/O thread.
+    void Answer(HttpReply reply) {
+        if constexpr (std::is_same_v<Stream, beast::tcp_stream>) {
+            Prepare(std::move(reply), keepAlive_);
+            beast::error_code ec;
+            while (!ec && !serializer_->is_done())
+                http::write_some(stream_.socket(), *serializer_, ec);
+            if (ec == asio::error::would_block) ec = {};
+            asio::post(stream_.get_executor(), [self = this->shared_from_this(), ec] {
+                if (ec || self->serializer_->is_done()) return self->OnWrite(ec);
+                self->Send();
+            });
+        } else {
+            asio::post(stream_.get_executor(),
+                       [self = this->shared_from_this(), reply = std::move(reply)]() mutable {
+                           self->Write(std::move(reply), self->keepAlive_);
+                       });
+        }
+    }
+
     void Write(HttpReply reply, bool keepAlive) {
+        Prepare(std::move(reply), keepAlive);
+        Send();
+    }
+
+    void Prepare(HttpReply reply, bool keepAlive) {
         keepAlive_ = keepAlive;
         response_.emplace(static_cast<http::status>(reply.status), 11);
         response_->set(http::field::content_type, RemoteWire::ContentType);
@@ -159,8 +184,12 @@ class Session : public std::enable_shared_from_this<Session<Stream>> {
                                  static_cast<std::size_t>(reply.body.size()));
         response_->keep_alive(keepAlive);
         response_->prepare_payload();
+        serializer_.emplace(*response_);
+    }
+
+    void Send() {
         Deadline();
-        http::async_write(stream_, *response_,
+        http::async_write(stream_, *serializer_,
                           [self = this->shared_from_this()](beast::error_code ec, std::size_t) {
                               self->OnWrite(ec);
                           });
@@ -168,6 +197,7 @@ class Session : public std::enable_shared_from_this<Session<Stream>> {
 
     void OnWrite(beast::error_code ec) {
         const bool large = response_->body().size() > LargeReplyBytes;
+        serializer_.reset();
         response_.reset();
         if (large) malloc_trim(0);
         if (ec) return;
@@ -206,6 +236,7 @@ class Session : public std::enable_shared_from_this<Session<Stream>> {
     beast::flat_buffer buffer_;
     std::optional<http::request_parser<http::string_body>> parser_;
     std::optional<http::response<http::string_body>> response_;
+    std::optional<http::response_serializer<http::string_body>> serializer_;
     bool keepAlive_ = false;
 };
 
@@ -254,6 +285,8 @@ void HttpServer::Impl::Accept() {
             if (!ec) {
                 beast::error_code ignored;
                 socket.set_option(tcp::no_delay(true), ignored);
+                // A worker's write of an answer must never wait on a client that does not read.
+                socket.non_blocking(true, ignored);
                 const std::string remote = socket.remote_endpoint(ignored).address().to_string();
                 if (tls_)
                     std::make_shared<Session<beast::ssl_stream<beast::tcp_stream>>>(

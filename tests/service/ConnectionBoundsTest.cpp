@@ -116,6 +116,39 @@ TEST_F(ConnectionBoundsTest, SlowAndIdleConnectionsHoldNoWorker) {
     EXPECT_EQ(cutOff, 6);
 }
 
+// Answers larger than the connection's buffers, to more clients than workers that do not read
+// yet: no worker waits on them, and each answer arrives whole once read.
+TEST_F(ConnectionBoundsTest, AnswersReadLateHoldNoWorker) {
+    constexpr int Rows = 6000;  // 6 MB, beyond the largest send buffer of the system
+    QString sql = QStringLiteral(
+                      "select n, hex(zeroblob(500)) from (with recursive r(n) as (select 1 "
+                      "union all select n + 1 from r where n < %1) select n from r)")
+                      .arg(Rows);
+    SignStatement(key, sql);
+    const std::string body = RemoteWire::EncodeArguments({sql}).toStdString();
+    std::vector<std::unique_ptr<RawConnection>> readers;
+    for (int i = 0; i < 3; ++i) {
+        readers.push_back(std::make_unique<RawConnection>(service->Port(), 64 * 1024));
+        readers.back()->Send(CallLine + "Content-Type: application/json\r\nContent-Length: " +
+                             std::to_string(body.size()) + "\r\n\r\n" + body);
+    }
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(OrdinaryCall(), 200);
+    // Read at once: an answer must be taken within the request time.
+    std::vector<std::string> responses(readers.size());
+    std::vector<std::thread> reading;
+    for (std::size_t i = 0; i < readers.size(); ++i)
+        reading.emplace_back([&, i] { responses[i] = readers[i]->Receive(300ms); });
+    for (auto& thread : reading) thread.join();
+    for (const std::string& response : responses) {
+        ASSERT_EQ(StatusLine(response), "HTTP/1.1 200 OK") << response.substr(0, 200);
+        const std::size_t start = response.find("\r\n\r\n") + 4;
+        const RemoteWire::Answer answer =
+            RemoteWire::DecodeResultSet(QByteArray::fromStdString(response.substr(start)));
+        EXPECT_EQ(answer.rows.size(), Rows);
+    }
+}
+
 TEST_F(ConnectionBoundsTest, ListensWithTheSystemsBacklog) {
     QProcess ss;
     ss.start(QStringLiteral("ss"), {"-ltnH", QStringLiteral("sport = :%1").arg(service->Port())});

@@ -14,7 +14,11 @@
 // trickled headers, endless chunked bodies, connections left idle.
 class RawConnection {
   public:
-    explicit RawConnection(int port) : fd_(socket(AF_INET, SOCK_STREAM, 0)) {
+    // A receive buffer given in bytes stays that small: what the service sends beyond it, and
+    // beyond its own send buffer, waits until this side reads.
+    explicit RawConnection(int port, int receiveBuffer = 0) : fd_(socket(AF_INET, SOCK_STREAM, 0)) {
+        if (receiveBuffer > 0)
+            setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_port = htons(static_cast<uint16_t>(port));
