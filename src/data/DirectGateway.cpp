@@ -15,7 +15,6 @@
 #include "DbError.h"
 #include "EngineStatements.h"
 #include "EscapeTranslator.h"
-#include "PreparedStatements.h"
 
 namespace {
 
@@ -85,7 +84,6 @@ DirectGateway::DirectGateway(const QString& connectionText, const QString& appDi
     }
     if (statements != Statements::Prepared) return;
     engine_ = MakeEngineStatements(spec.driver, db.driver()->handle());
-    if (!engine_ && sqlite) prepared_ = std::make_unique<PreparedStatements>(connectionName_, true);
 }
 
 DirectGateway::~DirectGateway() {
@@ -131,29 +129,11 @@ bool DirectGateway::RanOnEngine(const QString& sql, EngineStatements::Answer& an
     return false;
 }
 
-QSqlQuery& DirectGateway::Run(const QString& sql, QSqlQuery& textQuery, bool forwardOnly) {
-    if (prepared_) {
-        switch (prepared_->Run(sql)) {
-            case PreparedStatements::Outcome::Ran:
-                return prepared_->Query();
-            case PreparedStatements::Outcome::Failed: {
-                // SQLite reports the same failure prepared as for the text.
-                const QSqlError error = prepared_->Query().lastError();
-                prepared_->Finish();
-                Raise(error);
-            }
-            case PreparedStatements::Outcome::Declined:
-                break;
-        }
-    }
-    textQuery = QSqlQuery(QSqlDatabase::database(connectionName_, false));
-    textQuery.setForwardOnly(forwardOnly);
-    if (!textQuery.exec(sql)) Raise(textQuery.lastError());
-    return textQuery;
-}
-
-void DirectGateway::Finish() {
-    if (prepared_) prepared_->Finish();
+QSqlQuery DirectGateway::RunText(const QString& sql, bool forwardOnly) {
+    QSqlQuery query(QSqlDatabase::database(connectionName_, false));
+    query.setForwardOnly(forwardOnly);
+    if (!query.exec(sql)) Raise(query.lastError());
+    return query;
 }
 
 void DirectGateway::OpenResultSet(QString& statement) {
@@ -167,27 +147,19 @@ void DirectGateway::OpenResultSet(QString& statement) {
 }
 
 void DirectGateway::ReadThroughQt(const QString& sql, EngineStatements::Answer& answer) {
-    QSqlQuery textQuery;
-    QSqlQuery& query = Run(sql, textQuery, true);
+    QSqlQuery query = RunText(sql, true);
     const QSqlRecord record = query.record();
     for (int i = 0; i < record.count(); ++i) answer.fieldNames.append(record.fieldName(i));
     AnswerBound bound(answerLimit_);
-    try {
-        while (query.next()) {
-            SharedResultSet::Row row(record.count());
-            for (int i = 0; i < record.count(); ++i) {
-                row[i] = query.value(i);
-                bound.Count(row[i]);
-            }
-            answer.rows.append(std::move(row));
+    while (query.next()) {
+        SharedResultSet::Row row(record.count());
+        for (int i = 0; i < record.count(); ++i) {
+            row[i] = query.value(i);
+            bound.Count(row[i]);
         }
-    } catch (const DbError&) {
-        Finish();
-        throw;
+        answer.rows.append(std::move(row));
     }
-    const QSqlError error = query.lastError();
-    Finish();
-    if (error.isValid()) Raise(error);
+    if (query.lastError().isValid()) Raise(query.lastError());
 }
 
 bool DirectGateway::ExecuteStatement(const QString& statement) {
@@ -195,11 +167,7 @@ bool DirectGateway::ExecuteStatement(const QString& statement) {
     CreateDataObjects();
     const QString sql = SqlFor(statement);
     EngineStatements::Answer answer;
-    if (!RanOnEngine(sql, answer)) {
-        QSqlQuery textQuery;
-        Run(sql, textQuery, false);
-        Finish();
-    }
+    if (!RanOnEngine(sql, answer)) RunText(sql, false);
     ReleaseDataObjects();
     return true;
 }
@@ -252,11 +220,26 @@ void DirectGateway::BeginTurn(qint64 turn, std::chrono::milliseconds wait) {
         if (!begun) Raise(begin.lastError());
         return;
     }
+    if (driver != u"QPSQL") {
+        BeginTransaction();
+        return;
+    }
+    const QStringList take = {
+        QStringLiteral("SET LOCAL lock_timeout = %1").arg(std::max<qint64>(wait.count(), 1)),
+        QStringLiteral("SELECT pg_advisory_xact_lock(CAST('%1' AS bigint))").arg(turn)};
+    QSqlError error;
+    switch (engine_ ? engine_->BeginWith(take, error) : EngineStatements::Outcome::Declined) {
+        case EngineStatements::Outcome::Ran:
+            return;
+        case EngineStatements::Outcome::Failed:
+            RollbackTransaction();
+            Raise(error);
+        case EngineStatements::Outcome::Declined:
+            break;
+    }
     BeginTransaction();
-    if (driver != u"QPSQL") return;
     try {
-        Exec(QStringLiteral("SET LOCAL lock_timeout = %1").arg(std::max<qint64>(wait.count(), 1)));
-        Exec(QStringLiteral("SELECT pg_advisory_xact_lock(CAST('%1' AS bigint))").arg(turn));
+        for (const QString& sql : take) Exec(sql);
     } catch (const DbError&) {
         RollbackTransaction();
         throw;
@@ -267,7 +250,6 @@ void DirectGateway::Close() {
     if (!QSqlDatabase::contains(connectionName_)) return;
     ReleaseDataObjects();
     engine_.reset();
-    prepared_.reset();
     QSqlDatabase::database(connectionName_, false).close();
     QSqlDatabase::removeDatabase(connectionName_);
 }

@@ -5,7 +5,6 @@
 #include "EngineStatements.h"
 #include "Gateway.h"
 
-class PreparedStatements;
 class QSqlQuery;
 
 // Creates the empty file a SQLite connection text names, when there is none yet: only for who
@@ -58,19 +57,15 @@ class DirectGateway : public Gateway {
     // Runs the statement through the engine's own library where it takes it; true when it ran.
     bool RanOnEngine(const QString& sql, EngineStatements::Answer& answer);
     void ReadThroughQt(const QString& sql, EngineStatements::Answer& answer);
-    // Runs the translated statement, prepared where that is safe, else as text in textQuery.
-    // Answers the query that holds the outcome; raises a DbError on failure.
-    QSqlQuery& Run(const QString& sql, QSqlQuery& textQuery, bool forwardOnly);
-    // Lets the prepared statement that ran go, also when reading it failed.
-    void Finish();
+    // Runs the translated statement as text through QtSql; raises a DbError on failure.
+    QSqlQuery RunText(const QString& sql, bool forwardOnly);
     [[noreturn]] void Raise(const class QSqlError& error) const;
 
     QString connectionName_;
     QString connectionText_;  // kept only to keep its passwords out of error texts
     bool translateEscapes_ = false;
-    // The engine's own statements where the engine has them; else, on SQLite, QtSql's prepared
-    // statements by text; neither on ODBC, whose drivers bind values their own way.
+    // The engine's own statements where the engine has them (SQLite, PostgreSQL); none on
+    // ODBC, whose drivers bind values their own way, so every text runs as it is there.
     std::unique_ptr<EngineStatements> engine_;
-    std::unique_ptr<PreparedStatements> prepared_;
     qint64 answerLimit_ = 0;
 };

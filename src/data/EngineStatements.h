@@ -66,6 +66,15 @@ class EngineStatements {
         return Outcome::Declined;
     }
 
+    // Begins a transaction and runs `statements` in it, all in one exchange with the engine.
+    // Failed: `error` holds the first failure, nothing after it ran, and the caller rolls back.
+    // Declined: nothing ran.
+    virtual Outcome BeginWith(const QStringList& statements, QSqlError& error) {
+        (void)statements;
+        (void)error;
+        return Outcome::Declined;
+    }
+
     // Drops every prepared statement; statements that change the schema call for it.
     virtual void Clear() = 0;
 };

@@ -178,6 +178,20 @@ EngineStatements::Outcome PostgresStatements::RunChanges(const QStringList& sqls
     return Outcome::Failed;
 }
 
+// One text of several statements is one exchange; the server stops at the first failure, whose
+// result is the one libpq answers.
+EngineStatements::Outcome PostgresStatements::BeginWith(const QStringList& statements,
+                                                        QSqlError& error) {
+    if (PQtransactionStatus(connection_) != PQTRANS_IDLE) return Outcome::Declined;
+    DropForgotten();
+    const QString sql =
+        (QStringList{QStringLiteral("BEGIN")} + statements).join(QLatin1String("; "));
+    const PostgresResult result(PQexec(connection_, sql.toUtf8().constData()));
+    if (result.Succeeded()) return Outcome::Ran;
+    error = result.Error(PQerrorMessage(connection_));
+    return Outcome::Failed;
+}
+
 QByteArray PostgresStatements::Prepared(const StatementTemplate& statement, bool inTransaction) {
     const QString& text = statement.text;
     if (const auto found = prepared_.constFind(text); found != prepared_.cend()) return *found;

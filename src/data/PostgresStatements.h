@@ -28,6 +28,7 @@ class PostgresStatements final : public EngineStatements {
 
     Outcome Run(const QString& sql, Answer& answer, AnswerBound& bound, QSqlError& error) override;
     Outcome RunChanges(const QStringList& sqls, QSqlError& error) override;
+    Outcome BeginWith(const QStringList& statements, QSqlError& error) override;
     void Clear() override;
 
   private:

@@ -100,4 +100,23 @@ TEST(StudentMonthTurnOnPostgresTest, AnotherStudentMonthDoesNotWait) {
     tx.Commit();
 }
 
+// The turn's wait bounds every lock wait of its transaction: a row another clerk holds is given
+// up on as congestion, not waited for without end.
+TEST(StudentMonthTurnOnPostgresTest, TheWaitBoundsEveryLockOfTheTransaction) {
+    TestDatabase database({QStringLiteral("postgres")});
+    TF_REQUIRE_DATABASE(database);
+    const QString change = QStringLiteral("update TCM00 set SYS_NAME = 'b' where SYS_ID = 'k1'");
+    database.Db().ExecuteStatement(Insert);
+    TransactionGuard holder(database.Db());
+    database.Db().ExecuteStatement(change);
+    DirectGateway other(database.ConnectionText(), database.AppDir());
+    StudentMonthTransaction tx(other, "01", "C1", "200812", "S2", milliseconds(200));
+    try {
+        other.ExecuteStatements({change, change});
+        FAIL() << "the row was written twice at once";
+    } catch (const DbError& error) {
+        EXPECT_EQ(error.Number(), DbError::TimeoutNumber) << error.Description().toStdString();
+    }
+}
+
 }  // namespace
