@@ -211,6 +211,17 @@ void DirectGateway::Exec(const QString& sql) {
 
 void DirectGateway::BeginTurn(qint64 turn, std::chrono::milliseconds wait) {
     ForgetAnswers();
+    if (engine_) {
+        QSqlError error;
+        switch (engine_->BeginTurn(turn, wait, error)) {
+            case EngineStatements::Outcome::Ran:
+                return;
+            case EngineStatements::Outcome::Failed:
+                Raise(error);
+            case EngineStatements::Outcome::Declined:
+                break;
+        }
+    }
     const QString driver = DriverName();
     if (driver == u"QSQLITE") {
         Exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(wait.count()));

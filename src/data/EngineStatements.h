@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <chrono>
 #include <memory>
 
 #include "SharedResultSet.h"
@@ -71,6 +72,16 @@ class EngineStatements {
     // Declined: nothing ran.
     virtual Outcome BeginWith(const QStringList& statements, QSqlError& error) {
         (void)statements;
+        (void)error;
+        return Outcome::Declined;
+    }
+
+    // Begins a transaction holding the turn numbered `turn`, waiting up to `wait` for it, where
+    // the engine does so itself (Gateway::BeginTurn). Declined: nothing ran. Failed: `error`
+    // holds the failure as QtSql would have reported it for the same statements.
+    virtual Outcome BeginTurn(qint64 turn, std::chrono::milliseconds wait, QSqlError& error) {
+        (void)turn;
+        (void)wait;
         (void)error;
         return Outcome::Declined;
     }

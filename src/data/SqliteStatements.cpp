@@ -59,12 +59,39 @@ QSqlError FetchError(sqlite3* db, int code) {
                      QString::number(code));
 }
 
+// The wait the connection was opened with, restored after a turn's own wait.
+int BusyTimeout(sqlite3* db) {
+    sqlite3_stmt* statement = nullptr;
+    int milliseconds = 0;
+    if (sqlite3_prepare_v2(db, "PRAGMA busy_timeout", -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW)
+        milliseconds = sqlite3_column_int(statement, 0);
+    sqlite3_finalize(statement);
+    return milliseconds;
+}
+
 }  // namespace
 
-SqliteStatements::SqliteStatements(sqlite3* db) : db_(db) {}
+SqliteStatements::SqliteStatements(sqlite3* db) : db_(db), usualWait_(BusyTimeout(db)) {
+    sqlite3_prepare_v2(db_, "BEGIN IMMEDIATE", -1, &beginImmediate_, nullptr);
+}
 
 SqliteStatements::~SqliteStatements() {
     Clear();
+    sqlite3_finalize(beginImmediate_);
+}
+
+EngineStatements::Outcome SqliteStatements::BeginTurn(qint64 turn, std::chrono::milliseconds wait,
+                                                      QSqlError& error) {
+    (void)turn;
+    if (!beginImmediate_) return Outcome::Declined;
+    sqlite3_busy_timeout(db_, int(wait.count()));
+    int code = sqlite3_step(beginImmediate_);
+    if (code == SQLITE_ERROR) code = sqlite3_reset(beginImmediate_);
+    if (code != SQLITE_DONE) error = FetchError(db_, code);
+    sqlite3_reset(beginImmediate_);
+    sqlite3_busy_timeout(db_, usualWait_);
+    return code == SQLITE_DONE ? Outcome::Ran : Outcome::Failed;
 }
 
 void SqliteStatements::Clear() {

@@ -20,6 +20,9 @@ class SqliteStatements final : public EngineStatements {
     SqliteStatements& operator=(const SqliteStatements&) = delete;
 
     Outcome Run(const QString& sql, Answer& answer, AnswerBound& bound, QSqlError& error) override;
+    // SQLite's one writer slot is the turn: BEGIN IMMEDIATE, waiting `wait` for it instead of
+    // the connection's usual wait.
+    Outcome BeginTurn(qint64 turn, std::chrono::milliseconds wait, QSqlError& error) override;
     void Clear() override;
 
   private:
@@ -32,6 +35,8 @@ class SqliteStatements final : public EngineStatements {
     Outcome Step(sqlite3_stmt* statement, Answer& answer, AnswerBound& bound, QSqlError& error);
 
     sqlite3* db_;
+    int usualWait_;  // milliseconds a statement waits for a locked database
+    sqlite3_stmt* beginImmediate_ = nullptr;
     QHash<QString, sqlite3_stmt*> prepared_;
     QSet<QString> unpreparable_;
     QString templateText_;  // the last statement's template, its storage kept for the next

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QMetaType>
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -493,6 +494,30 @@ TEST_P(PreparedStatementsTest, AReadEndedEarlyLeavesTheDatabaseFree) {
     Prepared().SetAnswerLimit(Read(Prepared(), many).rows.size() * 10);
     EXPECT_TRUE(Failure([&] { Read(Prepared(), many); }));
     EXPECT_FALSE(Failure([&] { AsText().ExecuteStatement(write.arg(2)); }));
+}
+
+// A turn that is not free fails as it fails through the texts, and the connection's usual wait
+// for a locked database is back afterwards.
+TEST_P(PreparedStatementsTest, ATurnHeldElsewhereFailsAsThroughTheText) {
+    DirectGateway holder(database.ConnectionText(), database.AppDir());
+    holder.BeginTurn(7, std::chrono::milliseconds(0));
+    holder.ExecuteStatement(QStringLiteral("update TFC05 set FEE_AMT = '2' where BRANCH = '02'"));
+    const auto expected = Failure([&] { AsText().BeginTurn(7, std::chrono::milliseconds(50)); });
+    const auto seen = Failure([&] { Prepared().BeginTurn(7, std::chrono::milliseconds(50)); });
+    ASSERT_EQ(seen.has_value(), expected.has_value());
+    if (expected) {
+        EXPECT_EQ(seen->Number(), expected->Number());
+        EXPECT_EQ(seen->Description().toStdString(), expected->Description().toStdString());
+    } else {
+        AsText().RollbackTransaction();
+        Prepared().RollbackTransaction();
+    }
+    holder.RollbackTransaction();
+    if (!GetParam().name.contains(u"sqlite")) return;
+    Prepared().BeginTurn(7, std::chrono::milliseconds(50));
+    Prepared().CommitTransaction();
+    const QString wait = QStringLiteral("PRAGMA busy_timeout");
+    EXPECT_EQ(Read(Prepared(), wait), Read(AsText(), wait));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, PreparedStatementsTest, testing::ValuesIn(DirectBackends()),
