@@ -2,6 +2,10 @@
 
 #include <httplib.h>
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
 #include <QUrl>
 #include <csignal>
 
@@ -26,6 +30,14 @@ std::string ClientSetting(const char* name, const char* fallback = nullptr) {
     QByteArray value = qgetenv(name);
     if (value.isEmpty() && fallback) value = qgetenv(fallback);
     return value.toStdString();
+}
+
+// Holds what is written to `socket` until it is released, so that a request's headers and body,
+// which the HTTP library writes apart, leave as one segment: apart, each would cross to the
+// service on its own and wake it twice.
+void Hold(int socket, bool held) {
+    const int value = held ? 1 : 0;
+    setsockopt(socket, IPPROTO_TCP, TCP_CORK, &value, sizeof value);
 }
 
 }  // namespace
@@ -68,9 +80,20 @@ std::pair<int, QByteArray> RemoteObject::Post(const QString& operation, const QB
         throw DbError(
             RemoteWire::TransportErrorNumber,
             QStringLiteral("%1 is not an address of a remote service").arg(shownAddress_));
-    const httplib::Result result =
-        connection_->client->Post((path_ + '/' + operation.toStdString()).c_str(), body.constData(),
-                                  static_cast<size_t>(body.size()), RemoteWire::ContentType);
+    httplib::Client& client = *connection_->client;
+    // A connection made for this call is not held: its TLS handshake must not wait.
+    connection_->socket = client.is_socket_open() ? client.socket() : -1;
+    if (connection_->socket >= 0) Hold(connection_->socket, true);
+    const httplib::Result result = client.Post(
+        path_ + '/' + operation.toStdString(), static_cast<size_t>(body.size()),
+        [&](size_t, size_t, httplib::DataSink& sink) {
+            const bool written = sink.write(body.constData(), static_cast<size_t>(body.size()));
+            Hold(connection_->socket, false);
+            return written;
+        },
+        RemoteWire::ContentType);
+    if (client.is_socket_open())
+        Hold(client.socket(), false);  // a call that failed before its body
     if (!result) {
         connection_->broken = true;
         const QString why = QString::fromStdString(httplib::to_string(result.error()));
@@ -107,6 +130,8 @@ std::unique_ptr<RemoteObject> DataSpace::CreateObject(const QString& programId,
         // A request goes out in more than one write: without this each waits for the
         // acknowledgement of the one before.
         connection->client->set_tcp_nodelay(true);
+        connection->client->set_socket_options(
+            [state = connection.get()](socket_t socket) { state->socket = socket; });
     }
     return std::make_unique<RemoteObject>(target.shownAddress, connection,
                                           target.path + '/' + programId.toStdString());

@@ -17,6 +17,7 @@ class Client;
 struct RemoteConnection {
     std::unique_ptr<httplib::Client> client;
     bool broken = false;
+    int socket = -1;  // of the request being written
 };
 
 // The proxy of the remote business object on one server. Each operation is one HTTP call;
