@@ -32,9 +32,59 @@ QString Utf16(const void* text, int bytes) {
     return QString(static_cast<const QChar*>(text), bytes / qsizetype(sizeof(QChar)));
 }
 
+// True when the bytes are UTF-8 that SQLite's own translation into UTF-16 (what QSQLITE reads)
+// gives exactly as Qt's does: well formed, no byte order mark and no U+FFFE or U+FFFF, which
+// SQLite translates its own way. Everything else is left to SQLite.
+bool PlainUtf8(const unsigned char* text, int bytes) {
+    const unsigned char* end = text + bytes;
+    while (text < end) {
+        const unsigned char lead = *text;
+        if (lead < 0x80) {
+            ++text;
+            continue;
+        }
+        int length = 0;
+        char32_t c = 0;
+        if (lead >= 0xc2 && lead <= 0xdf) {
+            length = 2;
+            c = lead & 0x1f;
+        } else if (lead >= 0xe0 && lead <= 0xef) {
+            length = 3;
+            c = lead & 0x0f;
+        } else if (lead >= 0xf0 && lead <= 0xf4) {
+            length = 4;
+            c = lead & 0x07;
+        } else {
+            return false;
+        }
+        if (end - text < length) return false;
+        for (int i = 1; i < length; ++i) {
+            if ((text[i] & 0xc0) != 0x80) return false;
+            c = (c << 6) | (text[i] & 0x3f);
+        }
+        const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (c < least[length] || c > 0x10ffff || (c >= 0xd800 && c <= 0xdfff) || c == 0xfeff ||
+            c == 0xfffe || c == 0xffff)
+            return false;
+        text += length;
+    }
+    return true;
+}
+
+QString Text(sqlite3_stmt* statement, int column, bool utf8Database) {
+    if (utf8Database) {
+        const unsigned char* text = sqlite3_column_text(statement, column);
+        const int bytes = sqlite3_column_bytes(statement, column);
+        if (text && PlainUtf8(text, bytes))
+            return QString::fromUtf8(reinterpret_cast<const char*>(text), bytes);
+    }
+    const void* text = sqlite3_column_text16(statement, column);
+    return Utf16(text, sqlite3_column_bytes16(statement, column));
+}
+
 // As QSQLITE reads a value: the column's own storage class decides the type, a null is a null
 // text.
-QVariant Value(sqlite3_stmt* statement, int column) {
+QVariant Value(sqlite3_stmt* statement, int column, bool utf8Database) {
     switch (sqlite3_column_type(statement, column)) {
         case SQLITE_INTEGER:
             return qlonglong(sqlite3_column_int64(statement, column));
@@ -45,10 +95,8 @@ QVariant Value(sqlite3_stmt* statement, int column) {
         case SQLITE_BLOB:
             return QByteArray(static_cast<const char*>(sqlite3_column_blob(statement, column)),
                               sqlite3_column_bytes(statement, column));
-        default: {
-            const void* text = sqlite3_column_text16(statement, column);
-            return Utf16(text, sqlite3_column_bytes16(statement, column));
-        }
+        default:
+            return Text(statement, column, utf8Database);
     }
 }
 
@@ -59,20 +107,23 @@ QSqlError FetchError(sqlite3* db, int code) {
                      QString::number(code));
 }
 
-// The wait the connection was opened with, restored after a turn's own wait.
-int BusyTimeout(sqlite3* db) {
+// The first value a pragma answers: the connection's settings as QtSql opened it.
+QByteArray Pragma(sqlite3* db, const char* pragma) {
     sqlite3_stmt* statement = nullptr;
-    int milliseconds = 0;
-    if (sqlite3_prepare_v2(db, "PRAGMA busy_timeout", -1, &statement, nullptr) == SQLITE_OK &&
+    QByteArray value;
+    if (sqlite3_prepare_v2(db, pragma, -1, &statement, nullptr) == SQLITE_OK &&
         sqlite3_step(statement) == SQLITE_ROW)
-        milliseconds = sqlite3_column_int(statement, 0);
+        value = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
     sqlite3_finalize(statement);
-    return milliseconds;
+    return value;
 }
 
 }  // namespace
 
-SqliteStatements::SqliteStatements(sqlite3* db) : db_(db), usualWait_(BusyTimeout(db)) {
+SqliteStatements::SqliteStatements(sqlite3* db)
+    : db_(db),
+      usualWait_(Pragma(db, "PRAGMA busy_timeout").toInt()),
+      utf8_(Pragma(db, "PRAGMA encoding") == "UTF-8") {
     sqlite3_prepare_v2(db_, "BEGIN IMMEDIATE", -1, &beginImmediate_, nullptr);
 }
 
@@ -159,7 +210,7 @@ EngineStatements::Outcome SqliteStatements::Step(sqlite3_stmt* statement, Answer
     for (; code == SQLITE_ROW; code = sqlite3_step(statement)) {
         SharedResultSet::Row row(columns);
         for (int i = 0; i < columns; ++i) {
-            row[i] = Value(statement, i);
+            row[i] = Value(statement, i, utf8_);
             bound.Count(row[i]);
         }
         answer.rows.append(std::move(row));

@@ -36,6 +36,7 @@ class SqliteStatements final : public EngineStatements {
 
     sqlite3* db_;
     int usualWait_;  // milliseconds a statement waits for a locked database
+    bool utf8_;      // the database keeps its texts in UTF-8, the form read fastest
     sqlite3_stmt* beginImmediate_ = nullptr;
     QHash<QString, sqlite3_stmt*> prepared_;
     QSet<QString> unpreparable_;

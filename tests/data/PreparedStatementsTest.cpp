@@ -464,6 +464,13 @@ TEST_P(PreparedStatementsTest, EveryKindOfValueAnswersAsItsText) {
             "select x'00ff41', zeroblob(2), typeof(FEE_AMT) from TFC05 where FEE_KIND = 'b2'",
             "select cast(x'80c3ff41' as text), char(65, 0, 66), 0.1 + 0.2 from TFC05 where "
             "FEE_KIND = 'b2'",
+            // Texts whose bytes are not plain UTF-8, each named for how it is odd.
+            "select cast(x'e694b6e8b2bb' as text) as cjk, cast(x'f09f9880' as text) as astral, "
+            "cast(x'efbbbf41' as text) as bom, cast(x'efbfbe' as text) as fffe, "
+            "cast(x'efbfbf' as text) as ffff, cast(x'c080' as text) as overlong, "
+            "cast(x'eda080' as text) as surrogate, cast(x'f4908080' as text) as beyond, "
+            "cast(x'41e697' as text) as cut, cast(x'c3' as text) as lone, "
+            "cast(x'f8888080' as text) as five from TFC05 where FEE_KIND = 'b2'",
         };
     for (const QString& sql : queries) {
         SCOPED_TRACE(sql.toStdString());
