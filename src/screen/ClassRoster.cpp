@@ -1,5 +1,7 @@
 #include "ClassRoster.h"
 
+#include <QStringBuilder>
+
 #include "BusyPointer.h"
 #include "FeeLines.h"
 #include "RosterModel.h"
@@ -12,21 +14,22 @@
 #include "text/RocCalendar.h"
 #include "text/TextRoutines.h"
 
+// Joined with % into one allocation: the statement is built at every class chosen.
 QString RosterStatement(const QString& branch, const QString& classKey, const QString& feeMonth) {
     const QString b = QuoteDoubled(branch);
     const QString c = QuoteDoubled(classKey);
     const QString f = QuoteDoubled(feeMonth);
-    return QStringLiteral("Select distinct ") + QStringLiteral(" A.STUD_NO, ") +
+    return QStringLiteral("Select distinct ") % QStringLiteral(" A.STUD_NO, ") %
            QStringLiteral(
-               " (SELECT MAX(NAME_CHI) From TFM01 WHERE STUD_NO=A.STUD_NO and branch=A.branch),") +
-           QStringLiteral(" (SELECT MAX(ST_DATE) FROM TFT02 WHERE BRANCH='") + b +
-           QStringLiteral("' AND STUD_NO=A.STUD_NO AND CLASS_NO='") + c + QStringLiteral("')") +
-           QStringLiteral(" FROM TFT02 A") + QStringLiteral(" WHERE A.BRANCH='") + b +
-           QStringLiteral("' ") + QStringLiteral(" AND A.CLASS_NO='") + c + QStringLiteral("' ") +
-           QStringLiteral(" AND ((A.STATUS_CODE='0' ") +
-           QStringLiteral(" AND {FN SUBSTRING(A.ST_DATE,1,6)}<='") + f + QStringLiteral("') ") +
-           QStringLiteral(" OR (A.STATUS_CODE<>'0' AND A.UPDATE_DATE <> '' ") +
-           QStringLiteral(" AND {FN SUBSTRING(A.UPDATE_DATE,1,6)}>'") + f + QStringLiteral("')) ") +
+               " (SELECT MAX(NAME_CHI) From TFM01 WHERE STUD_NO=A.STUD_NO and branch=A.branch),") %
+           QStringLiteral(" (SELECT MAX(ST_DATE) FROM TFT02 WHERE BRANCH='") % b %
+           QStringLiteral("' AND STUD_NO=A.STUD_NO AND CLASS_NO='") % c % QStringLiteral("')") %
+           QStringLiteral(" FROM TFT02 A") % QStringLiteral(" WHERE A.BRANCH='") % b %
+           QStringLiteral("' ") % QStringLiteral(" AND A.CLASS_NO='") % c % QStringLiteral("' ") %
+           QStringLiteral(" AND ((A.STATUS_CODE='0' ") %
+           QStringLiteral(" AND {FN SUBSTRING(A.ST_DATE,1,6)}<='") % f % QStringLiteral("') ") %
+           QStringLiteral(" OR (A.STATUS_CODE<>'0' AND A.UPDATE_DATE <> '' ") %
+           QStringLiteral(" AND {FN SUBSTRING(A.UPDATE_DATE,1,6)}>'") % f % QStringLiteral("')) ") %
            QStringLiteral(" Order By A.STUD_NO ");
 }
 
@@ -52,17 +55,18 @@ int ClassRoster::ReadRoster() {
     context_.db.OpenResultSet(sql);
     const auto result = context_.db.ResultSet();
     int chosen = 1;
+    QList<RosterModel::Cells> rows;
     for (; !result->Eof(); result->MoveNext()) {
-        RosterModel::Cells cells;
+        RosterModel::Cells& cells = rows.emplace_back();
         for (int field = 0; field < RosterModel::ColumnCount; ++field)
             if (!result->IsNull(field)) cells.at(field) = NzText(result->Field(field));
         QString& start = cells.at(RosterModel::StartDate);
         start = SlashDate(AdToRocDate(start));
-        const int row = roster_.AppendRow(cells);
         if (!state.txtNAME_CHI.isEmpty() && state.txtNAME_CHI == cells.at(RosterModel::Name))
-            chosen = row;
+            chosen = roster_.DataRows() + static_cast<int>(rows.size());
     }
     context_.db.ReleaseDataObjects();
+    roster_.AppendRows(rows);
     return chosen;
 }
 

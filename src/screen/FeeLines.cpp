@@ -1,5 +1,7 @@
 #include "FeeLines.h"
 
+#include <QStringBuilder>
+
 #include "FeeGridModel.h"
 #include "FeeLineTable.h"
 #include "ScreenContext.h"
@@ -21,26 +23,27 @@ QString AmountText(const QVariant& field) {
 
 }  // namespace
 
+// Joined with % into one allocation: the statements are built at every student shown.
 QString FeeLineStatement(const QString& branch, const StudentMonth& key) {
     const QString b = QuoteDoubled(branch);
-    return QStringLiteral("SELECT A.FEE_KIND,B.FEE_KIND_DESC,") +
-           QStringLiteral("A.FEE_WAY,A.FEE_AMT,") +
-           QStringLiteral("A.DISC_AMT,A.ADJ_AMT,A.REMK,A.REMK2") +
-           QStringLiteral(" FROM TFT08 A,TFC05 B WHERE A.BRANCH='") + b + QStringLiteral("'") +
-           QStringLiteral(" AND A.FEE_KIND=B.FEE_KIND") + QStringLiteral(" AND B.BRANCH='") + b +
-           QStringLiteral("' ") + QStringLiteral(" AND A.CLASS_NO = '") +
-           QuoteDoubled(key.ClassKey) + QStringLiteral("' ") + QStringLiteral(" AND A.FEE_YM = '") +
-           QuoteDoubled(key.FeeMonth) + QStringLiteral("' ") +
-           QStringLiteral(" AND A.STUD_NO = '") + QuoteDoubled(key.StudNo) + QStringLiteral("' ") +
+    return QStringLiteral("SELECT A.FEE_KIND,B.FEE_KIND_DESC,") %
+           QStringLiteral("A.FEE_WAY,A.FEE_AMT,") %
+           QStringLiteral("A.DISC_AMT,A.ADJ_AMT,A.REMK,A.REMK2") %
+           QStringLiteral(" FROM TFT08 A,TFC05 B WHERE A.BRANCH='") % b % QStringLiteral("'") %
+           QStringLiteral(" AND A.FEE_KIND=B.FEE_KIND") % QStringLiteral(" AND B.BRANCH='") % b %
+           QStringLiteral("' ") % QStringLiteral(" AND A.CLASS_NO = '") %
+           QuoteDoubled(key.ClassKey) % QStringLiteral("' ") % QStringLiteral(" AND A.FEE_YM = '") %
+           QuoteDoubled(key.FeeMonth) % QStringLiteral("' ") %
+           QStringLiteral(" AND A.STUD_NO = '") % QuoteDoubled(key.StudNo) % QStringLiteral("' ") %
            QStringLiteral(" ORDER BY A.FEE_WAY,A.FEE_KIND ");
 }
 
 QString ReceivedSumsStatement(const QString& branch, const StudentMonth& key) {
-    return QStringLiteral("SELECT FEE_WAY,SUM(PAY_AMT)") + QStringLiteral(" FROM TFM05") +
-           QStringLiteral(" WHERE BRANCH='") + QuoteDoubled(branch) + QStringLiteral("'") +
-           QStringLiteral(" AND CLASS_NO='") + QuoteDoubled(key.ClassKey) + QStringLiteral("'") +
-           QStringLiteral(" AND STUD_NO='") + QuoteDoubled(key.StudNo) + QStringLiteral("'") +
-           QStringLiteral(" AND FEE_YM='") + QuoteDoubled(key.FeeMonth) + QStringLiteral("'") +
+    return QStringLiteral("SELECT FEE_WAY,SUM(PAY_AMT)") % QStringLiteral(" FROM TFM05") %
+           QStringLiteral(" WHERE BRANCH='") % QuoteDoubled(branch) % QStringLiteral("'") %
+           QStringLiteral(" AND CLASS_NO='") % QuoteDoubled(key.ClassKey) % QStringLiteral("'") %
+           QStringLiteral(" AND STUD_NO='") % QuoteDoubled(key.StudNo) % QStringLiteral("'") %
+           QStringLiteral(" AND FEE_YM='") % QuoteDoubled(key.FeeMonth) % QStringLiteral("'") %
            QStringLiteral(" GROUP BY FEE_WAY");
 }
 

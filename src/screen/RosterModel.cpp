@@ -64,3 +64,11 @@ int RosterModel::AppendRow(const Cells& cells) {
     endInsertRows();
     return row + 1;
 }
+
+void RosterModel::AppendRows(const QList<Cells>& rows) {
+    if (rows.isEmpty()) return;
+    const int first = DataRows();
+    beginInsertRows({}, first, first + static_cast<int>(rows.size()) - 1);
+    rows_.append(rows);
+    endInsertRows();
+}

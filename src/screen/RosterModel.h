@@ -23,6 +23,8 @@ class RosterModel : public QAbstractTableModel {
     void Clear();
     // Appends a data row and answers its number.
     int AppendRow(const Cells& cells);
+    // Appends data rows in one insertion: a view lays itself out once, not once a row.
+    void AppendRows(const QList<Cells>& rows);
     int DataRows() const { return static_cast<int>(rows_.size()); }
     // The cells of data row 1 to DataRows().
     const Cells& Row(int row) const { return rows_.at(row - 1); }

@@ -34,7 +34,10 @@ QString Sliced(const QString& s, std::initializer_list<int> cuts) {
 QString AdToRoc(const QString& text, qsizetype minimumLength) {
     const QString s = StripSlashes(text).trimmed();
     if (s.size() < minimumLength) return {};
-    return Padded(TextValue(s.left(4)) - RocOffset, 2) + s.mid(4);
+    const QStringView digits(s);
+    QString roc = Padded(TextValue(digits.left(4)) - RocOffset, 2);
+    roc += digits.mid(4);
+    return roc;
 }
 
 // A slashed date's digits with month and day two wide ("110/1/12" is 1100112, never 110112,

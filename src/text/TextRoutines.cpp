@@ -25,7 +25,7 @@ bool IsSkipped(QChar c) {
 }
 
 // The characters of a text without the blanks TextValue skips.
-std::string WithoutBlanks(const QString& text) {
+std::string WithoutBlanks(QStringView text) {
     std::string s;
     s.reserve(static_cast<size_t>(text.size()));
     for (QChar c : text)
@@ -77,7 +77,7 @@ QString NzText(const QVariant& value) {
     }
 }
 
-double TextValue(const QString& text) {
+double TextValue(QStringView text) {
     const std::string s = WithoutBlanks(text);
     size_t i = 0;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;

@@ -13,7 +13,7 @@ short ByteLength(const QString& text);
 QString NzText(const QVariant& value);
 
 // The leading number of a text: blanks anywhere skipped, "." decimal point, E/D exponent.
-double TextValue(const QString& text);
+double TextValue(QStringView text);
 
 // Whether the whole text is one number: a sign, digits with thousands separators, a decimal
 // part and an exponent are allowed; blanks around it are not part of the test.

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <QAbstractItemModelTester>
 
 #include "ScreenLogic.h"
 
@@ -65,6 +66,8 @@ class RosterTest : public testing::Test {
 
     ScreenDatabase db;
     ScreenLogic logic{db.Db()};
+    QAbstractItemModelTester tester{&logic.rosterModel,
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal};
 };
 
 TEST_F(RosterTest, ListsTheStudentsOfTheFeeMonthOnce) {
