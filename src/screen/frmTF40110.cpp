@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -70,6 +71,9 @@ frmTF40110::frmTF40110(RunContext& run, Dialogs& dialogs, Clock today, QWidget* 
       keyLocks_(new KeyLockPanels(*w_.CapsPanel, *w_.NumPanel, this)) {
     setObjectName(QStringLiteral("frmTF40110"));
     setWindowTitle(QStringLiteral("學生應收費用維護"));
+    // Hidden before the rows come, so that no row's label is ever measured.
+    w_.grdTF40111->verticalHeader()->hide();
+    w_.trg_TF40111_grid->verticalHeader()->hide();
     w_.grdTF40111->setModel(&roster_);
     w_.trg_TF40111_grid->setModel(&feeGrid_);
     SetupRosterView(*w_.grdTF40111);
