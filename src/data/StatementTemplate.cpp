@@ -1,6 +1,7 @@
 #include "StatementTemplate.h"
 
-#include <QList>
+#include <QVarLengthArray>
+#include <cstring>
 
 namespace {
 
@@ -10,8 +11,10 @@ bool IsWordChar(QChar c) {
     return c.isLetterOrNumber() || c == u'_';
 }
 
+// Most words are no keyword at all and differ in length from each asked for.
 bool Is(QStringView word, const char* keyword) {
-    return word.compare(QLatin1String(keyword), Qt::CaseInsensitive) == 0;
+    return word.size() == qsizetype(std::strlen(keyword)) &&
+           word.compare(QLatin1String(keyword), Qt::CaseInsensitive) == 0;
 }
 
 std::optional<Kind> KindOf(QStringView firstWord) {
@@ -116,7 +119,7 @@ class TemplateBuilder {
         bool doubled = false;
         qsizetype end = at_ + 1;
         while (true) {
-            const qsizetype quote = sql_.indexOf(u'\'', end);
+            const qsizetype quote = QuoteFrom(end);
             if (quote < 0) return false;
             if (quote + 1 < sql_.size() && sql_.at(quote + 1) == u'\'') {
                 doubled = true;
@@ -132,6 +135,14 @@ class TemplateBuilder {
         return PassTo(end);
     }
 
+    // Literals are short: a plain walk finds their end sooner than a search set up for long texts.
+    qsizetype QuoteFrom(qsizetype from) const {
+        const QChar* text = sql_.constData();
+        for (qsizetype i = from, size = sql_.size(); i < size; ++i)
+            if (text[i] == u'\'') return i;
+        return -1;
+    }
+
     bool MayBind() const {
         if (kind_ == Kind::Change) return true;
         return pastFrom_ && !groups_.contains(true);
@@ -144,7 +155,7 @@ class TemplateBuilder {
     bool pastFrom_ = false;
     bool compound_ = false;
     bool openedGroup_ = false;
-    QList<bool> groups_;  // open parentheses, true for a subquery
+    QVarLengthArray<bool, 16> groups_;  // open parentheses, true for a subquery
     TemplateLiterals result_;
 };
 
