@@ -146,26 +146,25 @@ EngineStatements::Outcome SqliteStatements::BeginTurn(qint64 turn, std::chrono::
 }
 
 void SqliteStatements::Clear() {
-    for (sqlite3_stmt* statement : std::as_const(prepared_)) sqlite3_finalize(statement);
+    for (const Statement& statement : std::as_const(prepared_)) sqlite3_finalize(statement.handle);
     prepared_.clear();
     unpreparable_.clear();
 }
 
-sqlite3_stmt* SqliteStatements::Prepared(const QString& text) {
-    if (sqlite3_stmt* statement = prepared_.value(text)) return statement;
+SqliteStatements::Statement* SqliteStatements::Prepared(const QString& text) {
+    if (const auto known = prepared_.find(text); known != prepared_.end()) return &*known;
     if (unpreparable_.contains(text)) return nullptr;
     if (prepared_.size() >= MaxStatements) Clear();
-    sqlite3_stmt* statement = nullptr;
+    sqlite3_stmt* handle = nullptr;
     const int code = sqlite3_prepare16_v3(db_, text.constData(), int(text.size() * sizeof(QChar)),
-                                          SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
-    if (code != SQLITE_OK || !statement) {
-        sqlite3_finalize(statement);
+                                          SQLITE_PREPARE_PERSISTENT, &handle, nullptr);
+    if (code != SQLITE_OK || !handle) {
+        sqlite3_finalize(handle);
         if (unpreparable_.size() >= MaxStatements) unpreparable_.clear();
         unpreparable_.insert(text);
         return nullptr;
     }
-    prepared_.insert(text, statement);
-    return statement;
+    return &*prepared_.insert(text, Statement{handle, {}, -1});
 }
 
 EngineStatements::Outcome SqliteStatements::Run(const QString& sql, Answer& answer,
@@ -177,8 +176,9 @@ EngineStatements::Outcome SqliteStatements::Run(const QString& sql, Answer& answ
     }
     if (found->literals.size() > MaxValues) return Outcome::Declined;
     found->WriteText(sql, templateText_);
-    sqlite3_stmt* prepared = Prepared(templateText_);
-    if (!prepared) return Outcome::Declined;
+    Statement* statement = Prepared(templateText_);
+    if (!statement) return Outcome::Declined;
+    sqlite3_stmt* prepared = statement->handle;
     ResetAfterwards reset(prepared);
     // Values are bound where they stand in the text, which outlives the run; only a value with
     // doubled quotes is copied.
@@ -194,30 +194,41 @@ EngineStatements::Outcome SqliteStatements::Run(const QString& sql, Answer& answ
                                 SQLITE_STATIC);
         }
     }
-    return Step(prepared, answer, bound, error);
+    return Step(*statement, answer, bound, error);
 }
 
-EngineStatements::Outcome SqliteStatements::Step(sqlite3_stmt* statement, Answer& answer,
-                                                 AnswerBound& bound, QSqlError& error) {
-    int code = sqlite3_step(statement);
-    // Named after the first step, as QSQLITE names them: a schema changed meanwhile by another
-    // connection has the statement prepared anew by then.
-    const int columns =
-        code == SQLITE_ROW || code == SQLITE_DONE ? sqlite3_column_count(statement) : 0;
+// Named after the first step, as QSQLITE names them: a schema changed meanwhile by another
+// connection has the statement prepared anew by then.
+const QStringList& SqliteStatements::FieldNames(Statement& statement) {
+    const int preparing = sqlite3_stmt_status(statement.handle, SQLITE_STMTSTATUS_REPREPARE, 0);
+    if (statement.namedAt == preparing) return statement.fieldNames;
+    const int columns = sqlite3_column_count(statement.handle);
+    statement.fieldNames.clear();
+    statement.fieldNames.reserve(columns);
     // QSQLITE leaves double quotes out of the names it reports.
     for (int i = 0; i < columns; ++i)
-        answer.fieldNames.append(Utf16(sqlite3_column_name16(statement, i)).remove(u'"'));
-    for (; code == SQLITE_ROW; code = sqlite3_step(statement)) {
+        statement.fieldNames.append(Utf16(sqlite3_column_name16(statement.handle, i)).remove(u'"'));
+    statement.namedAt = preparing;
+    return statement.fieldNames;
+}
+
+EngineStatements::Outcome SqliteStatements::Step(Statement& statement, Answer& answer,
+                                                 AnswerBound& bound, QSqlError& error) {
+    sqlite3_stmt* handle = statement.handle;
+    int code = sqlite3_step(handle);
+    if (code == SQLITE_ROW || code == SQLITE_DONE) answer.fieldNames = FieldNames(statement);
+    const int columns = int(answer.fieldNames.size());
+    for (; code == SQLITE_ROW; code = sqlite3_step(handle)) {
         SharedResultSet::Row row(columns);
         for (int i = 0; i < columns; ++i) {
-            row[i] = Value(statement, i, utf8_);
+            row[i] = Value(handle, i, utf8_);
             bound.Count(row[i]);
         }
         answer.rows.append(std::move(row));
     }
     if (code == SQLITE_DONE) return Outcome::Ran;
     // A generic failure names itself only once the statement is reset.
-    if (code == SQLITE_ERROR) code = sqlite3_reset(statement);
+    if (code == SQLITE_ERROR) code = sqlite3_reset(handle);
     error = FetchError(db_, code);
     return Outcome::Failed;
 }

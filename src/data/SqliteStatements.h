@@ -30,15 +30,24 @@ class SqliteStatements final : public EngineStatements {
     // A statement with more values is a load of many rows, written once.
     static constexpr qsizetype MaxValues = 64;
 
+    struct Statement {
+        sqlite3_stmt* handle = nullptr;
+        // The answer's field names, as of the statement's preparing numbered `namedAt`: SQLite
+        // prepares a statement anew when another connection changes the schema.
+        QStringList fieldNames;
+        int namedAt = -1;
+    };
+
     // The statement prepared for the template text; nullptr when the text does not prepare.
-    sqlite3_stmt* Prepared(const QString& text);
-    Outcome Step(sqlite3_stmt* statement, Answer& answer, AnswerBound& bound, QSqlError& error);
+    Statement* Prepared(const QString& text);
+    Outcome Step(Statement& statement, Answer& answer, AnswerBound& bound, QSqlError& error);
+    const QStringList& FieldNames(Statement& statement);
 
     sqlite3* db_;
     int usualWait_;  // milliseconds a statement waits for a locked database
     bool utf8_;      // the database keeps its texts in UTF-8, the form read fastest
     sqlite3_stmt* beginImmediate_ = nullptr;
-    QHash<QString, sqlite3_stmt*> prepared_;
+    QHash<QString, Statement> prepared_;
     QSet<QString> unpreparable_;
     QString templateText_;  // the last statement's template, its storage kept for the next
 };

@@ -446,6 +446,13 @@ TEST_P(PreparedStatementsTest, TablesMadeAnewAreReadAnew) {
     Prepared().ExecuteStatement(QStringLiteral("create table SCRATCH (A varchar(2), B int)"));
     Prepared().ExecuteStatement(QStringLiteral("insert into SCRATCH values ('a', 1)"));
     EXPECT_EQ(Read(Prepared(), read), Read(AsText(), read));
+    // Made anew by another connection, behind the program's back. The SQLite ODBC driver keeps
+    // describing the old table there, the text too: nothing of the program's to compare.
+    if (GetParam().name == u"odbc_sqlite") return;
+    AsText().ExecuteStatement(QStringLiteral("drop table SCRATCH"));
+    AsText().ExecuteStatement(QStringLiteral("create table SCRATCH (C int, A varchar(2))"));
+    AsText().ExecuteStatement(QStringLiteral("insert into SCRATCH values (3, 'a')"));
+    EXPECT_EQ(Read(Prepared(), read), Read(AsText(), read));
 }
 
 // Values the suite's tables hold seldom, and names as the engine makes them: where the program
