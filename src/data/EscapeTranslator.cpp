@@ -21,7 +21,10 @@ class Translator {
     explicit Translator(const QString& sql) : sql_(sql) {}
 
     QString Run() {
+        out_.reserve(sql_.size());
         while (at_ < sql_.size()) {
+            CopyPlainRun();
+            if (at_ >= sql_.size()) break;
             const QChar c = sql_.at(at_);
             if (c == u'\'' || c == u'"') {
                 CopyQuoted(c);
@@ -41,6 +44,18 @@ class Translator {
     }
 
   private:
+    // Text up to the next quote or brace, copied at once.
+    void CopyPlainRun() {
+        qsizetype end = at_;
+        while (end < sql_.size()) {
+            const QChar c = sql_.at(end);
+            if (c == u'\'' || c == u'"' || c == u'{' || c == u'}') break;
+            ++end;
+        }
+        out_ += QStringView(sql_).mid(at_, end - at_);
+        at_ = end;
+    }
+
     // A literal or quoted identifier, copied as it stands (a doubled quote stays inside).
     void CopyQuoted(QChar quote) {
         const qsizetype start = at_++;

@@ -2,6 +2,8 @@
 
 #include <libpq-fe.h>
 
+#include <QStringEncoder>
+#include <QVarLengthArray>
 #include <optional>
 #include <vector>
 
@@ -10,35 +12,55 @@
 
 namespace {
 
-// Bound values as libpq takes them: text, of no stated type, so that the server gives each the
-// type it would give the literal in its place.
-class TextValues {
+// A statement's values as libpq takes them: text of no stated type, so that the server gives
+// each the type it would give the literal in its place. They are read from the statement's own
+// text into one buffer.
+class BoundValues {
   public:
-    explicit TextValues(const QStringList& values) {
-        bytes_.reserve(values.size());
-        for (const QString& value : values) bytes_.append(value.toUtf8());
-        for (const QByteArray& value : bytes_) pointers_.push_back(value.constData());
+    BoundValues(const QString& sql, const TemplateLiterals& found) {
+        qsizetype characters = 0;
+        for (const TemplateLiterals::Literal& literal : found.literals)
+            characters += literal.end - literal.start;
+        QStringEncoder encoder(QStringEncoder::Utf8);
+        bytes_.resize(encoder.requiredSpace(characters) + found.literals.size());
+        char* out = bytes_.data();
+        for (const TemplateLiterals::Literal& literal : found.literals) {
+            starts_.append(out - bytes_.constData());
+            out = literal.doubledQuotes ? encoder.appendToBuffer(out, literal.Value(sql))
+                                        : encoder.appendToBuffer(out, literal.Quoted(sql));
+            *out++ = '\0';
+        }
     }
-    int Count() const { return static_cast<int>(pointers_.size()); }
-    const char* const* Pointers() const { return pointers_.data(); }
+    int Count() const { return static_cast<int>(starts_.size()); }
+    // Valid while the values live.
+    QVarLengthArray<const char*, 16> Pointers() const {
+        QVarLengthArray<const char*, 16> pointers;
+        for (const qsizetype start : starts_) pointers.append(bytes_.constData() + start);
+        return pointers;
+    }
 
   private:
-    QList<QByteArray> bytes_;
-    std::vector<const char*> pointers_;
+    QByteArray bytes_;
+    QVarLengthArray<qsizetype, 16> starts_;
 };
 
-// PostgreSQL numbers its placeholders.
-QString NumberedText(const StatementTemplate& statement) {
+bool Send(pg_conn* connection, const QByteArray& name, const BoundValues& values) {
+    return PQsendQueryPrepared(connection, name.constData(), values.Count(),
+                               values.Pointers().constData(), nullptr, nullptr, 0) != 0;
+}
+
+// The text to prepare: PostgreSQL numbers its placeholders.
+QString NumberedText(const QString& sql, const TemplateLiterals& found) {
     QString text;
-    text.reserve(statement.text.size() + 2 * statement.placeholders.size());
+    text.reserve(sql.size());
     qsizetype copied = 0;
-    for (qsizetype i = 0; i < statement.placeholders.size(); ++i) {
-        const qsizetype at = statement.placeholders.at(i);
-        text += QStringView(statement.text).mid(copied, at - copied);
-        text += u'$' + QString::number(i + 1);
-        copied = at + 1;
+    int number = 0;
+    for (const TemplateLiterals::Literal& literal : found.literals) {
+        text += QStringView(sql).mid(copied, literal.start - copied);
+        text += u'$' + QString::number(++number);
+        copied = literal.end;
     }
-    return text.append(QStringView(statement.text).mid(copied));
+    return text.append(QStringView(sql).mid(copied));
 }
 
 // A template that failed to prepare for a reason of its own text (syntax, names, types), not of
@@ -80,24 +102,23 @@ PostgresStatements::PostgresStatements(pg_conn* connection) : connection_(connec
 
 EngineStatements::Outcome PostgresStatements::Run(const QString& sql, Answer& answer,
                                                   AnswerBound& bound, QSqlError& error) {
-    const std::optional<StatementTemplate> statement = MakeStatementTemplate(sql, true);
-    if (!statement) {
+    const std::optional<TemplateLiterals> found = FindTemplateLiterals(sql, true);
+    if (!found) {
         Clear();  // a schema change may leave prepared statements describing old tables
         return Outcome::Declined;
     }
-    if (statement->values.size() > MaxValues) return Outcome::Declined;
+    if (found->literals.size() > MaxValues) return Outcome::Declined;
     const PGTransactionStatusType status = PQtransactionStatus(connection_);
     if (status == PQTRANS_IDLE)
         DropForgotten();
     else if (status != PQTRANS_INTRANS)
         return Outcome::Declined;  // an aborted transaction: the text gives the failure
     const bool inTransaction = status == PQTRANS_INTRANS;
-    const QByteArray name = Prepared(*statement, inTransaction);
+    found->WriteText(sql, text_);
+    const QByteArray name = Prepared(text_, sql, *found, inTransaction);
     if (name.isEmpty()) return Outcome::Declined;
 
-    const TextValues values(statement->values);
-    if (!PQsendQueryPrepared(connection_, name.constData(), values.Count(), values.Pointers(),
-                             nullptr, nullptr, 0)) {
+    if (!Send(connection_, name, BoundValues(sql, *found))) {
         if (!inTransaction) return Outcome::Declined;
         error = PostgresResult(nullptr).Error(PQerrorMessage(connection_));
         return Outcome::Failed;
@@ -120,7 +141,7 @@ EngineStatements::Outcome PostgresStatements::Run(const QString& sql, Answer& an
     }
     if (!failure) return Outcome::Ran;
     answer = {};
-    Forget(statement->text);
+    Forget(text_);
     if (!inTransaction) return Outcome::Declined;
     error = *failure;
     return Outcome::Failed;
@@ -134,22 +155,22 @@ EngineStatements::Outcome PostgresStatements::RunChanges(const QStringList& sqls
     struct Call {
         QString text;
         QByteArray name;
-        TextValues values;
+        BoundValues values;
     };
     std::vector<Call> calls;
     calls.reserve(sqls.size());
     for (const QString& sql : sqls) {
-        std::optional<StatementTemplate> statement = MakeStatementTemplate(sql, true);
-        if (!statement || statement->values.size() > MaxValues) return Outcome::Declined;
-        QByteArray name = Prepared(*statement, true);
+        const std::optional<TemplateLiterals> found = FindTemplateLiterals(sql, true);
+        if (!found || found->literals.size() > MaxValues) return Outcome::Declined;
+        QString text;
+        found->WriteText(sql, text);
+        QByteArray name = Prepared(text, sql, *found, true);
         if (name.isEmpty()) return Outcome::Declined;
-        calls.push_back({statement->text, std::move(name), TextValues(statement->values)});
+        calls.push_back({std::move(text), std::move(name), BoundValues(sql, *found)});
     }
     if (!PQenterPipelineMode(connection_)) return Outcome::Declined;
     for (const Call& call : calls)
-        if (!PQsendQueryPrepared(connection_, call.name.constData(), call.values.Count(),
-                                 call.values.Pointers(), nullptr, nullptr, 0))
-            break;
+        if (!Send(connection_, call.name, call.values)) break;
     PQpipelineSync(connection_);
 
     // Each statement's results end with a null result; after the first failure the server
@@ -192,14 +213,14 @@ EngineStatements::Outcome PostgresStatements::BeginWith(const QStringList& state
     return Outcome::Failed;
 }
 
-QByteArray PostgresStatements::Prepared(const StatementTemplate& statement, bool inTransaction) {
-    const QString& text = statement.text;
+QByteArray PostgresStatements::Prepared(const QString& text, const QString& sql,
+                                        const TemplateLiterals& found, bool inTransaction) {
     if (const auto found = prepared_.constFind(text); found != prepared_.cend()) return *found;
     if (unpreparable_.contains(text)) return {};
     if (prepared_.size() >= MaxStatements) Clear();
     // QtSql's driver names its own statements "qpsqlpstmt_" and a number.
     const QByteArray name = "tf_engine_" + QByteArray::number(++lastName_);
-    const QString numbered = NumberedText(statement);
+    const QString numbered = NumberedText(sql, found);
     if (inTransaction && !Exec(connection_, "SAVEPOINT tf_engine_prepare")) return {};
     const PostgresResult result(
         PQprepare(connection_, name.constData(), numbered.toUtf8().constData(), 0, nullptr));

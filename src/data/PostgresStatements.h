@@ -8,7 +8,7 @@
 #include "EngineStatements.h"
 
 struct pg_conn;
-struct StatementTemplate;
+struct TemplateLiterals;
 
 // A PostgreSQL connection's statements, prepared on the server by their template once and run
 // again through libpq with their values bound as text of no stated type, as the literals they
@@ -36,8 +36,10 @@ class PostgresStatements final : public EngineStatements {
     // A statement with more values is a load of many rows: written once.
     static constexpr qsizetype MaxValues = 64;
 
-    // The name the template is prepared under; empty when it does not prepare (now).
-    QByteArray Prepared(const StatementTemplate& statement, bool inTransaction);
+    // The name the template `text` of `sql` is prepared under; empty when it does not prepare
+    // (now).
+    QByteArray Prepared(const QString& text, const QString& sql, const TemplateLiterals& found,
+                        bool inTransaction);
     // Lets a statement go that failed: it may describe tables as they were.
     void Forget(const QString& text);
     // Deallocates what was let go, once no transaction could be aborted by a failure of it.
@@ -48,4 +50,5 @@ class PostgresStatements final : public EngineStatements {
     QHash<QString, QByteArray> prepared_;
     QSet<QString> unpreparable_;
     QList<QByteArray> forgotten_;
+    QString text_;  // the template of the statement that runs, its storage kept for the next
 };

@@ -186,17 +186,12 @@ std::optional<TemplateLiterals> FindTemplateLiterals(const QString& sql, bool pa
 std::optional<StatementTemplate> MakeStatementTemplate(const QString& sql, bool parameterize) {
     const std::optional<TemplateLiterals> found = FindTemplateLiterals(sql, parameterize);
     if (!found) return std::nullopt;
-    if (found->literals.isEmpty()) return StatementTemplate{sql, {}, {}};
+    if (found->literals.isEmpty()) return StatementTemplate{sql, {}};
     StatementTemplate made;
     made.text.reserve(sql.size());
     found->WriteText(sql, made.text);
     made.values.reserve(found->literals.size());
-    made.placeholders.reserve(found->literals.size());
-    qsizetype shortened = 0;  // by the literals before, each now one "?"
-    for (const TemplateLiterals::Literal& literal : found->literals) {
+    for (const TemplateLiterals::Literal& literal : found->literals)
         made.values.append(literal.Value(sql));
-        made.placeholders.append(literal.start - shortened);
-        shortened += literal.end - literal.start - 1;
-    }
     return made;
 }

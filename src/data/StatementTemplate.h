@@ -10,7 +10,6 @@
 struct StatementTemplate {
     QString text;
     QStringList values;  // quotes undoubled; an empty literal is an empty, not a null, text
-    QList<qsizetype> placeholders;  // where each "?" of a value stands in the text
 };
 
 // The template of one SELECT, INSERT, UPDATE or DELETE statement; nothing for any other text

@@ -28,9 +28,6 @@ TEST_P(StatementTemplateTest, BindsOnlyLiteralsThatCannotChangeTheAnswer) {
     EXPECT_EQ(made->text, QString::fromUtf8(c.text));
     EXPECT_EQ(made->values, c.values);
     for (const QString& value : made->values) EXPECT_FALSE(value.isNull());
-    // Engines that number their placeholders find them here, not by searching for "?".
-    ASSERT_EQ(made->placeholders.size(), made->values.size());
-    for (const qsizetype at : made->placeholders) EXPECT_EQ(made->text.at(at), u'?');
 }
 
 const TemplateCase TemplateCases[] = {
