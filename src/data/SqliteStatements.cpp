@@ -107,6 +107,15 @@ QSqlError FetchError(sqlite3* db, int code) {
                      QString::number(code));
 }
 
+// Copies an ASCII value into `out`; false, with `out` of no use, for any other.
+bool Narrowed(QStringView value, char* out) {
+    for (const QChar c : value) {
+        if (c.unicode() >= 0x80) return false;
+        *out++ = char(c.unicode());
+    }
+    return true;
+}
+
 // The first value a pragma answers: the connection's settings as QtSql opened it.
 QByteArray Pragma(sqlite3* db, const char* pragma) {
     sqlite3_stmt* statement = nullptr;
@@ -180,21 +189,34 @@ EngineStatements::Outcome SqliteStatements::Run(const QString& sql, Answer& answ
     if (!statement) return Outcome::Declined;
     sqlite3_stmt* prepared = statement->handle;
     ResetAfterwards reset(prepared);
-    // Values are bound where they stand in the text, which outlives the run; only a value with
-    // doubled quotes is copied.
-    for (int i = 0; i < found->literals.size(); ++i) {
-        const TemplateLiterals::Literal& literal = found->literals.at(i);
+    Bind(prepared, sql, *found);
+    return Step(*statement, answer, bound, error);
+}
+
+// SQLite keeps the values in UTF-8 and would translate each bound in UTF-16 itself: an ASCII
+// value is bound in UTF-8 from storage that lives until the statement is reset, any other where
+// it stands in the text, which outlives the run; only a value with doubled quotes is copied.
+void SqliteStatements::Bind(sqlite3_stmt* statement, const QString& sql,
+                            const TemplateLiterals& found) {
+    if (asciiValues_.size() < size_t(sql.size())) asciiValues_.resize(size_t(sql.size()));
+    char* ascii = asciiValues_.data();
+    for (int i = 0; i < found.literals.size(); ++i) {
+        const TemplateLiterals::Literal& literal = found.literals.at(i);
         if (literal.doubledQuotes) {
             const QString value = literal.Value(sql);
-            sqlite3_bind_text16(prepared, i + 1, value.constData(),
+            sqlite3_bind_text16(statement, i + 1, value.constData(),
                                 int(value.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+            continue;
+        }
+        const QStringView value = literal.Quoted(sql);
+        if (Narrowed(value, ascii)) {
+            sqlite3_bind_text(statement, i + 1, ascii, int(value.size()), SQLITE_STATIC);
+            ascii += value.size();
         } else {
-            const QStringView value = literal.Quoted(sql);
-            sqlite3_bind_text16(prepared, i + 1, value.data(), int(value.size() * sizeof(QChar)),
+            sqlite3_bind_text16(statement, i + 1, value.data(), int(value.size() * sizeof(QChar)),
                                 SQLITE_STATIC);
         }
     }
-    return Step(*statement, answer, bound, error);
 }
 
 // Named after the first step, as QSQLITE names them: a schema changed meanwhile by another

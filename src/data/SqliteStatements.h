@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <vector>
 
 #include "EngineStatements.h"
 
@@ -40,6 +41,7 @@ class SqliteStatements final : public EngineStatements {
 
     // The statement prepared for the template text; nullptr when the text does not prepare.
     Statement* Prepared(const QString& text);
+    void Bind(sqlite3_stmt* statement, const QString& sql, const struct TemplateLiterals& found);
     Outcome Step(Statement& statement, Answer& answer, AnswerBound& bound, QSqlError& error);
     const QStringList& FieldNames(Statement& statement);
 
@@ -49,5 +51,6 @@ class SqliteStatements final : public EngineStatements {
     sqlite3_stmt* beginImmediate_ = nullptr;
     QHash<QString, Statement> prepared_;
     QSet<QString> unpreparable_;
-    QString templateText_;  // the last statement's template, its storage kept for the next
+    QString templateText_;           // the last statement's template, its storage kept for the next
+    std::vector<char> asciiValues_;  // the bound ASCII values of the running statement
 };
