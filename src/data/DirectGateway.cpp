@@ -63,6 +63,7 @@ DirectGateway::DirectGateway(const QString& connectionText, const QString& appDi
                              Statements statements)
     : connectionName_(NextConnectionName()), connectionText_(connectionText) {
     const DirectConnectionSpec spec = ParseConnectionText(connectionText, appDir);
+    driver_ = spec.driver;
     translateEscapes_ = spec.driver != u"QODBC";
     const bool sqlite = spec.driver == u"QSQLITE";
     const QString databaseName = sqlite ? ExistingSqliteFile(spec.databaseName) : spec.databaseName;
@@ -88,10 +89,6 @@ DirectGateway::DirectGateway(const QString& connectionText, const QString& appDi
 
 DirectGateway::~DirectGateway() {
     Close();
-}
-
-QString DirectGateway::DriverName() const {
-    return QSqlDatabase::database(connectionName_, false).driverName();
 }
 
 QVariant DirectGateway::DriverHandle() const {

@@ -42,7 +42,8 @@ class DirectGateway : public Gateway {
     void Close() override;
 
     // The Qt driver in use ("QSQLITE", "QPSQL", "QODBC").
-    QString DriverName() const;
+    // Kept, not asked of QtSql: finding a connection by its name takes a process-wide lock.
+    const QString& DriverName() const { return driver_; }
     // The engine's own connection (sqlite3*, PGconn*) for what QtSql does not offer.
     QVariant DriverHandle() const;
 
@@ -62,6 +63,7 @@ class DirectGateway : public Gateway {
     [[noreturn]] void Raise(const class QSqlError& error) const;
 
     QString connectionName_;
+    QString driver_;
     QString connectionText_;  // kept only to keep its passwords out of error texts
     bool translateEscapes_ = false;
     // The engine's own statements where the engine has them (SQLite, PostgreSQL); none on
