@@ -35,7 +35,9 @@ QString AdToRoc(const QString& text, qsizetype minimumLength) {
     const QString s = StripSlashes(text).trimmed();
     if (s.size() < minimumLength) return {};
     const QStringView digits(s);
-    QString roc = Padded(TextValue(digits.left(4)) - RocOffset, 2);
+    QString roc;
+    roc.reserve(s.size() + 1);  // one text: a year before 1911 takes a sign
+    roc += Padded(TextValue(digits.left(4)) - RocOffset, 2);
     roc += digits.mid(4);
     return roc;
 }
