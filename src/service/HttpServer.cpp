@@ -148,20 +148,18 @@ class Session : public std::enable_shared_from_this<Session<Stream>> {
         });
     }
 
-    // On the worker, while no operation of the connection is pending: a plain connection that
-    // takes the whole answer at once gets it from here, which spares the I/O thread's wake-up
-    // before it; the rest, if any, and the next request are left to the I/O thread.
+    // On the worker. No operation of the connection is pending while its call is here, so the
+    // worker may write the answer of a plain connection and start what follows (the rest of
+    // the answer, the wait for the next request) itself: the I/O thread is then not woken for
+    // it, and the answer leaves without waiting for it.
     void Answer(HttpReply reply) {
         if constexpr (std::is_same_v<Stream, beast::tcp_stream>) {
             Prepare(std::move(reply), keepAlive_);
             beast::error_code ec;
             while (!ec && !serializer_->is_done())
                 http::write_some(stream_.socket(), *serializer_, ec);
-            if (ec == asio::error::would_block) ec = {};
-            asio::post(stream_.get_executor(), [self = this->shared_from_this(), ec] {
-                if (ec || self->serializer_->is_done()) return self->OnWrite(ec);
-                self->Send();
-            });
+            if (ec == asio::error::would_block) return Send();
+            OnWrite(ec);
         } else {
             asio::post(stream_.get_executor(),
                        [self = this->shared_from_this(), reply = std::move(reply)]() mutable {
