@@ -142,6 +142,8 @@ TEST_P(PreparedStatementsTest, QueriesAnswerAsTheirText) {
         const Answer expected = Read(AsText(), sql);
         EXPECT_EQ(Read(Prepared(), sql), expected);
         EXPECT_EQ(Read(Prepared(), sql), expected);  // once prepared
+        TransactionGuard save(Prepared());
+        EXPECT_EQ(Read(Prepared(), sql), expected);  // in a save's transaction
     }
 }
 
