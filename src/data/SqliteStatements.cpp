@@ -188,9 +188,20 @@ EngineStatements::Outcome SqliteStatements::Run(const QString& sql, Answer& answ
     Statement* statement = Prepared(templateText_);
     if (!statement) return Outcome::Declined;
     sqlite3_stmt* prepared = statement->handle;
-    ResetAfterwards reset(prepared);
-    Bind(prepared, sql, *found);
-    return Step(*statement, answer, bound, error);
+    Outcome outcome = Outcome::Declined;
+    {
+        ResetAfterwards reset(prepared);
+        Bind(prepared, sql, *found);
+        outcome = Step(*statement, answer, bound, error);
+    }
+    // Another connection changed the schema so that the statement no longer prepares: nothing
+    // ran, and the text gives its own failure.
+    if (outcome == Outcome::Failed && answer.fieldNames.isEmpty() && sqlite3_expired(prepared)) {
+        sqlite3_finalize(prepared);
+        prepared_.remove(templateText_);
+        return Outcome::Declined;
+    }
+    return outcome;
 }
 
 // SQLite keeps the values in UTF-8 and would translate each bound in UTF-16 itself: an ASCII

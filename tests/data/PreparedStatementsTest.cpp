@@ -455,6 +455,13 @@ TEST_P(PreparedStatementsTest, TablesMadeAnewAreReadAnew) {
     AsText().ExecuteStatement(QStringLiteral("create table SCRATCH (C int, A varchar(2))"));
     AsText().ExecuteStatement(QStringLiteral("insert into SCRATCH values (3, 'a')"));
     EXPECT_EQ(Read(Prepared(), read), Read(AsText(), read));
+    // Dropped there: the statement the program keeps no longer prepares, and fails as its text.
+    AsText().ExecuteStatement(QStringLiteral("drop table SCRATCH"));
+    const auto expected = Failure([&] { Read(AsText(), read); });
+    const auto seen = Failure([&] { Read(Prepared(), read); });
+    ASSERT_TRUE(expected && seen);
+    EXPECT_EQ(seen->Number(), expected->Number());
+    EXPECT_EQ(seen->Description().toStdString(), expected->Description().toStdString());
 }
 
 // Values the suite's tables hold seldom, and names as the engine makes them: where the program
