@@ -1,63 +1,57 @@
 #include "CompactJson.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace CompactJson {
 
 namespace {
 
+// The longest form of one UTF-16 unit: \u00XX, or \uDXXX for half a pair.
+constexpr qsizetype MaxBytesPerUnit = 6;
+// A long text is written in slices, so that room for its longest form is never set aside at once.
+constexpr qsizetype SliceUnits = 512;
+
 char HexDigit(unsigned value) {
     return "0123456789abcdef"[value & 0xf];
 }
 
-void AppendUnicodeEscape(QByteArray& out, char16_t unit) {
-    out.append("\\u", 2);
-    for (int shift = 12; shift >= 0; shift -= 4) out.append(HexDigit(unit >> shift));
+char* WriteUnicodeEscape(char* at, char16_t unit) {
+    *at++ = '\\';
+    *at++ = 'u';
+    for (int shift = 12; shift >= 0; shift -= 4) *at++ = HexDigit(unit >> shift);
+    return at;
 }
 
 // The escapes of the characters below U+0020 and of the two that end or escape a string.
-void AppendAsciiEscaped(QByteArray& out, char16_t unit) {
-    out.append('\\');
-    switch (unit) {
-        case u'"':
-            out.append('"');
-            return;
-        case u'\\':
-            out.append('\\');
-            return;
-        case u'\b':
-            out.append('b');
-            return;
-        case u'\f':
-            out.append('f');
-            return;
-        case u'\n':
-            out.append('n');
-            return;
-        case u'\r':
-            out.append('r');
-            return;
-        case u'\t':
-            out.append('t');
-            return;
-        default:
-            out.append("u00", 3).append(HexDigit(unit >> 4)).append(HexDigit(unit));
+char* WriteAsciiEscaped(char* at, char16_t unit) {
+    const char* const shortForms = "\"\\\b\f\n\r\t";
+    const char* const letters = "\"\\bfnrt";
+    const char* const found = unit == 0 ? nullptr : std::strchr(shortForms, char(unit));
+    if (!found) return WriteUnicodeEscape(at, unit);
+    *at++ = '\\';
+    *at++ = letters[found - shortForms];
+    return at;
+}
+
+char* WriteUtf8(char* at, char32_t code) {
+    if (code < 0x800) {
+        *at++ = char(0xc0 | (code >> 6));
+    } else if (code < 0x10000) {
+        *at++ = char(0xe0 | (code >> 12));
+        *at++ = char(0x80 | ((code >> 6) & 0x3f));
+    } else {
+        *at++ = char(0xf0 | (code >> 18));
+        *at++ = char(0x80 | ((code >> 12) & 0x3f));
+        *at++ = char(0x80 | ((code >> 6) & 0x3f));
     }
+    *at++ = char(0x80 | (code & 0x3f));
+    return at;
 }
 
 void AppendUtf8(QByteArray& out, char32_t code) {
-    if (code < 0x800) {
-        out.append(char(0xc0 | (code >> 6))).append(char(0x80 | (code & 0x3f)));
-    } else if (code < 0x10000) {
-        out.append(char(0xe0 | (code >> 12)))
-            .append(char(0x80 | ((code >> 6) & 0x3f)))
-            .append(char(0x80 | (code & 0x3f)));
-    } else {
-        out.append(char(0xf0 | (code >> 18)))
-            .append(char(0x80 | ((code >> 12) & 0x3f)))
-            .append(char(0x80 | ((code >> 6) & 0x3f)))
-            .append(char(0x80 | (code & 0x3f)));
-    }
+    char bytes[4];
+    out.append(bytes, WriteUtf8(bytes, code) - bytes);
 }
 
 int HexValue(char c) {
@@ -77,24 +71,31 @@ std::optional<QString> Checked(QString text, bool ascii) {
 }  // namespace
 
 void AppendString(QByteArray& out, QStringView text) {
-    out.reserve(out.size() + text.size() + 2);
     out.append('"');
     const char16_t* at = text.utf16();
     const char16_t* const end = at + text.size();
     while (at != end) {
-        const char16_t unit = *at++;
-        if (unit < 0x80) {
-            if (unit < 0x20 || unit == u'"' || unit == u'\\')
-                AppendAsciiEscaped(out, unit);
-            else
-                out.append(char(unit));
-        } else if (QChar::isHighSurrogate(unit) && at != end && QChar::isLowSurrogate(*at)) {
-            AppendUtf8(out, QChar::surrogateToUcs4(unit, *at++));
-        } else if (QChar::isSurrogate(unit)) {
-            AppendUnicodeEscape(out, unit);  // a lone half of a pair has no UTF-8 form
-        } else {
-            AppendUtf8(out, unit);
+        const qsizetype slice = std::min<qsizetype>(end - at, SliceUnits);
+        const char16_t* const sliceEnd = at + slice;
+        const qsizetype written = out.size();
+        out.resize(written + slice * MaxBytesPerUnit);  // a pair across its end takes 4
+        char* to = out.data() + written;
+        while (at < sliceEnd) {
+            const char16_t unit = *at++;
+            if (unit < 0x80) {
+                if (unit < 0x20 || unit == u'"' || unit == u'\\')
+                    to = WriteAsciiEscaped(to, unit);
+                else
+                    *to++ = char(unit);
+            } else if (QChar::isHighSurrogate(unit) && at != end && QChar::isLowSurrogate(*at)) {
+                to = WriteUtf8(to, QChar::surrogateToUcs4(unit, *at++));
+            } else if (QChar::isSurrogate(unit)) {
+                to = WriteUnicodeEscape(to, unit);  // a lone half of a pair has no UTF-8 form
+            } else {
+                to = WriteUtf8(to, unit);
+            }
         }
+        out.truncate(to - out.constData());
     }
     out.append('"');
 }
