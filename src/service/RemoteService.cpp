@@ -2,8 +2,9 @@
 
 #include <malloc.h>
 
+#include <string_view>
+
 #include <QDebug>
-#include <QRegularExpression>
 
 #include "BatchOperation.h"
 #include "data/DbError.h"
@@ -11,8 +12,20 @@
 
 namespace {
 
-// "/<program id>/<operation>"
-const QRegularExpression CallPattern(QStringLiteral("^/([^/]*)/([^/]*)$"));
+struct CallTarget {
+    QString programId;
+    QString operation;
+};
+
+// "/<program id>/<operation>", or nothing.
+std::optional<CallTarget> CallTargetOf(std::string_view target) {
+    const std::size_t slash = target.find('/', 1);
+    if (!target.starts_with('/') || slash == target.npos ||
+        target.find('/', slash + 1) != target.npos)
+        return std::nullopt;
+    return CallTarget{QString::fromUtf8(target.substr(1, slash - 1)),
+                      QString::fromUtf8(target.substr(slash + 1))};
+}
 
 enum HttpStatus {
     Ok = 200,
@@ -86,16 +99,15 @@ QString RemoteService::Address() const {
 }
 
 HttpReply RemoteService::Handle(const HttpRequest& request) {
-    const QRegularExpressionMatch call = CallPattern.match(QString::fromStdString(request.target));
-    if (!call.hasMatch())
-        return Refuse(NotFound, QStringLiteral("no such program id or operation"));
+    const std::optional<CallTarget> call = CallTargetOf(request.target);
+    if (!call) return Refuse(NotFound, QStringLiteral("no such program id or operation"));
     if (request.method != "POST") {
         HttpReply reply = Refuse(MethodNotAllowed, QStringLiteral("calls are made with POST"));
         reply.allow = "POST";
         return reply;
     }
-    const QString programId = call.captured(1);
-    const QString operation = call.captured(2);
+    const QString& programId = call->programId;
+    const QString& operation = call->operation;
     if (programId != RemoteWire::ProgramId)
         return Refuse(NotFound, QStringLiteral("unknown program id"));
     const QByteArray body = QByteArray::fromStdString(request.body);

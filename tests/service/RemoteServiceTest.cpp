@@ -244,6 +244,11 @@ INSTANTIATE_TEST_SUITE_P(
                         return Args({s, Extra});
                     },
                     404},
+        RefusedCase{"PathBeyondTheOperation", "POST", ProcData + "/more",
+                    [](const QString& s) {
+                        return Args({s, Extra});
+                    },
+                    404},
         RefusedCase{"Get", "GET", ProcData, [](const QString&) { return QByteArray(); }, 405},
         RefusedCase{"Put", "PUT", ProcData,
                     [](const QString& s) {
