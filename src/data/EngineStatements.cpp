@@ -18,6 +18,16 @@ void AnswerBound::Refuse() const {
                       .arg(limit_));
 }
 
+std::optional<TemplateLiterals> EngineStatements::LiteralsToBind(const QString& sql) {
+    std::optional<TemplateLiterals> found = FindTemplateLiterals(sql, true);
+    if (!found) {
+        Clear();  // a schema change may leave prepared statements describing old tables
+        return std::nullopt;
+    }
+    if (found->literals.size() > MaxValues) return std::nullopt;
+    return found;
+}
+
 std::unique_ptr<EngineStatements> MakeEngineStatements(const QString& driverName,
                                                        const QVariant& handle) {
     if (driverName == u"QSQLITE" && qstrcmp(handle.typeName(), "sqlite3*") == 0)

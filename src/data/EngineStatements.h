@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "SharedResultSet.h"
+#include "StatementTemplate.h"
 
 // Bounds the characters of one answer while it is read, so that a huge answer never sits in
 // memory whole. About what a value takes on the wire counts: its text, its quotes and its
@@ -88,6 +89,14 @@ class EngineStatements {
 
     // Drops every prepared statement; statements that change the schema call for it.
     virtual void Clear() = 0;
+
+  protected:
+    // A statement with more values is a load of many rows, written once.
+    static constexpr qsizetype MaxValues = 64;
+
+    // The literals to bind when `sql` runs prepared; none when its text runs as it is. A text
+    // that is no single statement to prepare may change the schema: the kept statements go.
+    std::optional<TemplateLiterals> LiteralsToBind(const QString& sql);
 };
 
 // The engine statements for a QtSql driver's handle ("QSQLITE" with a sqlite3*, "QPSQL" with a

@@ -102,12 +102,8 @@ PostgresStatements::PostgresStatements(pg_conn* connection) : connection_(connec
 
 EngineStatements::Outcome PostgresStatements::Run(const QString& sql, Answer& answer,
                                                   AnswerBound& bound, QSqlError& error) {
-    const std::optional<TemplateLiterals> found = FindTemplateLiterals(sql, true);
-    if (!found) {
-        Clear();  // a schema change may leave prepared statements describing old tables
-        return Outcome::Declined;
-    }
-    if (found->literals.size() > MaxValues) return Outcome::Declined;
+    const std::optional<TemplateLiterals> found = LiteralsToBind(sql);
+    if (!found) return Outcome::Declined;
     const PGTransactionStatusType status = PQtransactionStatus(connection_);
     if (status == PQTRANS_IDLE)
         DropForgotten();
@@ -160,8 +156,8 @@ EngineStatements::Outcome PostgresStatements::RunChanges(const QStringList& sqls
     std::vector<Call> calls;
     calls.reserve(sqls.size());
     for (const QString& sql : sqls) {
-        const std::optional<TemplateLiterals> found = FindTemplateLiterals(sql, true);
-        if (!found || found->literals.size() > MaxValues) return Outcome::Declined;
+        const std::optional<TemplateLiterals> found = LiteralsToBind(sql);
+        if (!found) return Outcome::Declined;
         QString text;
         found->WriteText(sql, text);
         QByteArray name = Prepared(text, sql, *found, true);

@@ -33,8 +33,6 @@ class PostgresStatements final : public EngineStatements {
 
   private:
     static constexpr qsizetype MaxStatements = 256;
-    // A statement with more values is a load of many rows: written once.
-    static constexpr qsizetype MaxValues = 64;
 
     // The name the template `text` of `sql` is prepared under; empty when it does not prepare
     // (now).

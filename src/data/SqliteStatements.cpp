@@ -178,12 +178,8 @@ SqliteStatements::Statement* SqliteStatements::Prepared(const QString& text) {
 
 EngineStatements::Outcome SqliteStatements::Run(const QString& sql, Answer& answer,
                                                 AnswerBound& bound, QSqlError& error) {
-    const std::optional<TemplateLiterals> found = FindTemplateLiterals(sql, true);
-    if (!found) {
-        Clear();  // a schema change may leave prepared statements describing old tables
-        return Outcome::Declined;
-    }
-    if (found->literals.size() > MaxValues) return Outcome::Declined;
+    const std::optional<TemplateLiterals> found = LiteralsToBind(sql);
+    if (!found) return Outcome::Declined;
     found->WriteText(sql, templateText_);
     Statement* statement = Prepared(templateText_);
     if (!statement) return Outcome::Declined;

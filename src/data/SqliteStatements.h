@@ -28,8 +28,6 @@ class SqliteStatements final : public EngineStatements {
 
   private:
     static constexpr qsizetype MaxStatements = 256;
-    // A statement with more values is a load of many rows, written once.
-    static constexpr qsizetype MaxValues = 64;
 
     struct Statement {
         sqlite3_stmt* handle = nullptr;
