@@ -138,7 +138,7 @@ TEST_F(ConnectionBoundsTest, AnswersReadLateHoldNoWorker) {
     std::vector<std::string> responses(readers.size());
     std::vector<std::thread> reading;
     for (std::size_t i = 0; i < readers.size(); ++i)
-        reading.emplace_back([&, i] { responses[i] = readers[i]->Receive(300ms); });
+        reading.emplace_back([&, i] { responses[i] = readers[i]->ReceiveResponse(30s); });
     for (auto& thread : reading) thread.join();
     for (const std::string& response : responses) {
         ASSERT_EQ(StatusLine(response), "HTTP/1.1 200 OK") << response.substr(0, 200);

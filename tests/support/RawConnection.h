@@ -6,6 +6,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -50,9 +52,41 @@ class RawConnection {
         }
         return received;
     }
+    // One whole response as it comes: its headers and the body their Content-Length announces;
+    // less only when the service closes the connection or `bound` passes.
+    std::string ReceiveResponse(std::chrono::milliseconds bound) {
+        const auto until = std::chrono::steady_clock::now() + bound;
+        std::string received;
+        char buffer[65536];
+        while (!WholeResponse(received)) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                until - std::chrono::steady_clock::now());
+            pollfd readable{fd_, POLLIN, 0};
+            if (left.count() <= 0 || poll(&readable, 1, static_cast<int>(left.count())) <= 0) break;
+            const ssize_t n = recv(fd_, buffer, sizeof buffer, 0);
+            if (n <= 0) {
+                closedByService_ = true;
+                break;
+            }
+            received.append(buffer, static_cast<std::size_t>(n));
+        }
+        return received;
+    }
     bool ClosedByService() const { return closedByService_; }
 
   private:
+    static bool WholeResponse(const std::string& received) {
+        const std::size_t end = received.find("\r\n\r\n");
+        if (end == std::string::npos) return false;
+        std::string headers = received.substr(0, end);
+        std::transform(headers.begin(), headers.end(), headers.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        const std::size_t field = headers.find("\r\ncontent-length:");
+        if (field == std::string::npos) return true;
+        const std::size_t length = std::stoul(headers.substr(field + 17));
+        return received.size() >= end + 4 + length;
+    }
+
     int fd_;
     bool connected_ = false;
     bool closedByService_ = false;
