@@ -40,15 +40,7 @@ class RawConnection {
     // What arrives until the service closes the connection or `wait` passes without a byte.
     std::string Receive(std::chrono::milliseconds wait) {
         std::string received;
-        pollfd readable{fd_, POLLIN, 0};
-        char buffer[4096];
-        while (poll(&readable, 1, static_cast<int>(wait.count())) > 0) {
-            const ssize_t n = recv(fd_, buffer, sizeof buffer, 0);
-            if (n <= 0) {
-                closedByService_ = true;
-                break;
-            }
-            received.append(buffer, static_cast<std::size_t>(n));
+        while (ReceiveSome(received, wait)) {
         }
         return received;
     }
@@ -57,24 +49,30 @@ class RawConnection {
     std::string ReceiveResponse(std::chrono::milliseconds bound) {
         const auto until = std::chrono::steady_clock::now() + bound;
         std::string received;
-        char buffer[65536];
         while (!WholeResponse(received)) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                 until - std::chrono::steady_clock::now());
-            pollfd readable{fd_, POLLIN, 0};
-            if (left.count() <= 0 || poll(&readable, 1, static_cast<int>(left.count())) <= 0) break;
-            const ssize_t n = recv(fd_, buffer, sizeof buffer, 0);
-            if (n <= 0) {
-                closedByService_ = true;
-                break;
-            }
-            received.append(buffer, static_cast<std::size_t>(n));
+            if (left.count() <= 0 || !ReceiveSome(received, left)) break;
         }
         return received;
     }
     bool ClosedByService() const { return closedByService_; }
 
   private:
+    // Appends what arrives within `wait`; false when nothing came or the service closed.
+    bool ReceiveSome(std::string& received, std::chrono::milliseconds wait) {
+        pollfd readable{fd_, POLLIN, 0};
+        if (poll(&readable, 1, static_cast<int>(wait.count())) <= 0) return false;
+        char buffer[65536];
+        const ssize_t n = recv(fd_, buffer, sizeof buffer, 0);
+        if (n <= 0) {
+            closedByService_ = true;
+            return false;
+        }
+        received.append(buffer, static_cast<std::size_t>(n));
+        return true;
+    }
+
     static bool WholeResponse(const std::string& received) {
         const std::size_t end = received.find("\r\n\r\n");
         if (end == std::string::npos) return false;
