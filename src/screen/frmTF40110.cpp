@@ -319,7 +319,6 @@ void frmTF40110::ConnectEditing() {
     connect(w_.txtREMK, &RemarkBox::keyPressed, this, clearStatus);
     connect(grid, &FeeGridView::cellButtonPressed, this, &frmTF40110::OpenPicker);
     PickerView* picker = w_.trg_TF40119_grid;
-    picker->setModel(&pickerModel_);
     connect(picker, &PickerView::chosen, this, &frmTF40110::TakePickerChoice);
     connect(picker, &PickerView::dismissed, grid, qOverload<>(&QWidget::setFocus));
     connect(picker, &PickerView::closedWithoutChoice, this,
@@ -356,7 +355,10 @@ void frmTF40110::OpenPicker() {
         feeGrid_.ReRead();
         loaded = true;
     });
-    if (loaded) w_.trg_TF40119_grid->OpenUnder(*grid, cell.column(), FeeGridLayout().at(0).width);
+    if (!loaded) return;
+    // Attached at the first opening: a window never opening the list does not lay it out.
+    if (!w_.trg_TF40119_grid->model()) w_.trg_TF40119_grid->setModel(&pickerModel_);
+    w_.trg_TF40119_grid->OpenUnder(*grid, cell.column(), FeeGridLayout().at(0).width);
 }
 
 // The list hides as the focus returns to the grid; a Tab then moves on from the cell.
