@@ -274,7 +274,7 @@ void SetupFeeGridView(QTableView& grid) {
     }
 }
 
-void SetupRosterView(QTableView& roster) {
+void SetupRosterView(QTableView& roster, QAbstractItemModel& model) {
     roster.verticalHeader()->hide();
     roster.verticalHeader()->setDefaultSectionSize(roster.fontMetrics().height() + 4);
     roster.setSelectionMode(QAbstractItemView::SingleSelection);
@@ -288,9 +288,10 @@ void SetupRosterView(QTableView& roster) {
             " QHeaderView::section { background: %3; color: white; border: 1px solid %2; }")
             .arg(Colour(ScreenColor::Locked), Colour(VbColor(0x00C0C0C0)),
                  Colour(VbColor(0x00FF8080))));
+    roster.setModel(&model);
     for (int column = 0; column < RosterModel::ColumnCount; ++column) {
         const QString heading =
-            roster.model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+            model.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
         roster.setColumnWidth(column, roster.fontMetrics().horizontalAdvance(heading) + 4);
     }
 }

@@ -46,6 +46,7 @@ struct ScreenWidgets {
 // the area below the menu bar.
 ScreenWidgets BuildScreenWidgets(QMainWindow& window);
 
-// Column widths, headings and settings of the two grids.
+// Column widths, headings and settings of the two grids. The roster's look is set before its
+// model comes, so that its headings are measured once, in their own font.
 void SetupFeeGridView(QTableView& grid);
-void SetupRosterView(QTableView& roster);
+void SetupRosterView(QTableView& roster, QAbstractItemModel& model);

@@ -74,9 +74,8 @@ frmTF40110::frmTF40110(RunContext& run, Dialogs& dialogs, Clock today, QWidget* 
     // Hidden before the rows come, so that no row's label is ever measured.
     w_.grdTF40111->verticalHeader()->hide();
     w_.trg_TF40111_grid->verticalHeader()->hide();
-    w_.grdTF40111->setModel(&roster_);
+    SetupRosterView(*w_.grdTF40111, roster_);
     w_.trg_TF40111_grid->setModel(&feeGrid_);
-    SetupRosterView(*w_.grdTF40111);
     selection_.SetSavePrompt(&saving_);
     classRoster_.SetSavePrompt(&saving_);
     Connect();
