@@ -55,7 +55,9 @@ BenchDatabase::BenchDatabase(const QString& postgresAdminText, const BenchShape&
     db_->CommitTransaction();
     feeLineRows_ = Column(*db_, QStringLiteral("SELECT COUNT(*) FROM TFT08")).value(0).toLongLong();
     classes_ = Column(*db_, QStringLiteral("SELECT COUNT(*) FROM TFM02")).value(0).toLongLong();
-    db_->ExecuteStatement(QStringLiteral("ANALYZE"));
+    // A freshly loaded PostgreSQL database is vacuumed as well: else the first reads write every
+    // row's hint bits and the autovacuum starts in the middle of the measurements.
+    db_->ExecuteStatement(admin_ ? QStringLiteral("VACUUM ANALYZE") : QStringLiteral("ANALYZE"));
     PickSamples();
 }
 
