@@ -111,19 +111,17 @@ void DirectGateway::Raise(const QSqlError& error) const {
     throw DbError(number, RedactPasswords(text, connectionText_));
 }
 
+bool DirectGateway::Ran(EngineStatements::Outcome outcome, const QSqlError& error) const {
+    if (outcome == EngineStatements::Outcome::Failed) Raise(error);
+    return outcome == EngineStatements::Outcome::Ran;
+}
+
 bool DirectGateway::RanOnEngine(const QString& sql, EngineStatements::Answer& answer) {
     if (!engine_) return false;
     AnswerBound bound(answerLimit_);
     QSqlError error;
-    switch (engine_->Run(sql, answer, bound, error)) {
-        case EngineStatements::Outcome::Ran:
-            return true;
-        case EngineStatements::Outcome::Failed:
-            Raise(error);
-        case EngineStatements::Outcome::Declined:
-            break;
-    }
-    return false;
+    const EngineStatements::Outcome outcome = engine_->Run(sql, answer, bound, error);
+    return Ran(outcome, error);
 }
 
 QSqlQuery DirectGateway::RunText(const QString& sql, bool forwardOnly) {
@@ -179,8 +177,7 @@ bool DirectGateway::ExecuteStatements(const QStringList& statements) {
     QSqlError error;
     const EngineStatements::Outcome outcome = engine_->RunChanges(sqls, error);
     ReleaseDataObjects();
-    if (outcome == EngineStatements::Outcome::Failed) Raise(error);
-    return outcome == EngineStatements::Outcome::Ran || Gateway::ExecuteStatements(statements);
+    return Ran(outcome, error) || Gateway::ExecuteStatements(statements);
 }
 
 void DirectGateway::BeginTransaction() {
@@ -201,30 +198,19 @@ void DirectGateway::RollbackTransaction() {
     db.rollback();
 }
 
-void DirectGateway::Exec(const QString& sql) {
-    QSqlQuery query(QSqlDatabase::database(connectionName_, false));
-    if (!query.exec(sql)) Raise(query.lastError());
-}
-
 void DirectGateway::BeginTurn(qint64 turn, std::chrono::milliseconds wait) {
     ForgetAnswers();
     if (engine_) {
         QSqlError error;
-        switch (engine_->BeginTurn(turn, wait, error)) {
-            case EngineStatements::Outcome::Ran:
-                return;
-            case EngineStatements::Outcome::Failed:
-                Raise(error);
-            case EngineStatements::Outcome::Declined:
-                break;
-        }
+        const EngineStatements::Outcome outcome = engine_->BeginTurn(turn, wait, error);
+        if (Ran(outcome, error)) return;
     }
     const QString driver = DriverName();
     if (driver == u"QSQLITE") {
-        Exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(wait.count()));
+        RunText(QStringLiteral("PRAGMA busy_timeout = %1").arg(wait.count()), false);
         QSqlQuery begin(QSqlDatabase::database(connectionName_, false));
         const bool begun = begin.exec(QStringLiteral("BEGIN IMMEDIATE"));
-        Exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(SqliteBusyMilliseconds));
+        RunText(QStringLiteral("PRAGMA busy_timeout = %1").arg(SqliteBusyMilliseconds), false);
         if (!begun) Raise(begin.lastError());
         return;
     }
@@ -247,7 +233,7 @@ void DirectGateway::BeginTurn(qint64 turn, std::chrono::milliseconds wait) {
     }
     BeginTransaction();
     try {
-        for (const QString& sql : take) Exec(sql);
+        for (const QString& sql : take) RunText(sql, false);
     } catch (const DbError&) {
         RollbackTransaction();
         throw;

@@ -54,7 +54,8 @@ class DirectGateway : public Gateway {
 
   private:
     QString SqlFor(const QString& statement) const;
-    void Exec(const QString& sql);
+    // True when the engine did the work; raises what failed; false when the engine declined it.
+    bool Ran(EngineStatements::Outcome outcome, const QSqlError& error) const;
     // Runs the statement through the engine's own library where it takes it; true when it ran.
     bool RanOnEngine(const QString& sql, EngineStatements::Answer& answer);
     void ReadThroughQt(const QString& sql, EngineStatements::Answer& answer);
