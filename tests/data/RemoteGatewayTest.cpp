@@ -7,6 +7,7 @@
 
 #include "RemoteService.h"
 #include "TestDatabase.h"
+#include "TestService.h"
 #include "data/ConnectionText.h"
 #include "data/DbError.h"
 #include "data/DirectGateway.h"
@@ -146,11 +147,8 @@ class OwnService {
   public:
     OwnService(const QString& databaseText, const QString& appDir, const QString& certificate = {},
                const QString& privateKey = {}) {
-        ServiceSettings settings;
-        settings.port = 0;
-        settings.databaseText = databaseText;
-        settings.keyFilePath = KeyFilePath(appDir);
-        settings.appDir = appDir;
+        ServiceSettings settings =
+            LoopbackServiceSettings(databaseText, KeyFilePath(appDir), appDir);
         settings.certificatePath = certificate;
         settings.privateKeyPath = privateKey;
         service_ = std::make_unique<RemoteService>(settings);
@@ -366,11 +364,8 @@ TEST_F(OwnServiceTest, ClientCertificateIsRequiredWhenTheServiceNamesItsCa) {
         OpenSsl({"x509", "-req", "-in", path("client.csr"), "-CA", path("ca.pem"), "-CAkey",
                  path("ca.key"), "-CAcreateserial", "-days", "1", "-out", path("client.pem")}));
     WriteFile(KeyPath(), "k\r\nx");
-    ServiceSettings settings;
-    settings.port = 0;
-    settings.databaseText = database.ServiceText();
-    settings.keyFilePath = KeyPath();
-    settings.appDir = database.AppDir();
+    ServiceSettings settings =
+        LoopbackServiceSettings(database.ServiceText(), KeyPath(), database.AppDir());
     settings.certificatePath = path("server.pem");
     settings.privateKeyPath = path("server.key");
     settings.clientCaPath = path("ca.pem");

@@ -10,6 +10,7 @@
 #include "RawConnection.h"
 #include "RemoteService.h"
 #include "TestDatabase.h"
+#include "TestService.h"
 #include "data/RemoteWire.h"
 #include "data/StatementKey.h"
 
@@ -24,16 +25,10 @@ class ConnectionBoundsTest : public testing::Test {
     void SetUp() override {
         TF_REQUIRE_DATABASE(database);
         const QString keyPath = QDir(database.AppDir()).filePath(QStringLiteral("Enc.rpt"));
-        QFile file(keyPath);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("bounds key\n");
-        file.close();
+        ASSERT_TRUE(WriteKeyFile(keyPath, "bounds key\n"));
         key = LoadStatementKey(keyPath);
-        ServiceSettings settings;
-        settings.port = 0;
-        settings.databaseText = database.ServiceText();
-        settings.keyFilePath = keyPath;
-        settings.appDir = database.AppDir();
+        ServiceSettings settings =
+            LoopbackServiceSettings(database.ServiceText(), keyPath, database.AppDir());
         settings.workers = 2;
         settings.requestTime = 1s;
         service = std::make_unique<RemoteService>(settings);

@@ -13,6 +13,7 @@
 
 #include "RemoteService.h"
 #include "TestDatabase.h"
+#include "TestService.h"
 #include "data/DirectGateway.h"
 #include "data/Queries.h"
 #include "data/RemoteWire.h"
@@ -64,17 +65,11 @@ class RemoteServiceTest : public testing::Test {
     void SetUp() override {
         TF_REQUIRE_DATABASE(database);
         const QString keyPath = QDir(database.AppDir()).filePath(QStringLiteral("service.key"));
-        QFile file(keyPath);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(Big5::Encode(KeyText + QStringLiteral("\r\n") + Extra + QStringLiteral("\r\n")));
-        file.close();
+        ASSERT_TRUE(WriteKeyFile(keyPath, Big5::Encode(KeyText + QStringLiteral("\r\n") + Extra +
+                                                       QStringLiteral("\r\n"))));
         key = LoadStatementKey(keyPath);
-        ServiceSettings settings;
-        settings.port = 0;
-        settings.databaseText = database.ConnectionText();
-        settings.keyFilePath = keyPath;
-        settings.appDir = database.AppDir();
-        service = std::make_unique<RemoteService>(settings);
+        service = std::make_unique<RemoteService>(
+            LoopbackServiceSettings(database.ConnectionText(), keyPath, database.AppDir()));
         ASSERT_EQ(service->Start(), QString());
         client = std::make_unique<httplib::Client>("127.0.0.1", service->Port());
     }

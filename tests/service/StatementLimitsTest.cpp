@@ -9,6 +9,7 @@
 
 #include "RemoteService.h"
 #include "TestDatabase.h"
+#include "TestService.h"
 #include "data/ConnectionText.h"
 #include "data/DirectGateway.h"
 #include "data/Queries.h"
@@ -38,15 +39,9 @@ class StatementLimitsTest : public testing::TestWithParam<Backend> {
         TF_REQUIRE_DATABASE(database);
         database.Exec("insert into TCM00 values ('TF', 'kept')");
         const QString keyPath = QDir(database.AppDir()).filePath(QStringLiteral("Enc.rpt"));
-        QFile file(keyPath);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("limits key\n");
-        file.close();
+        ASSERT_TRUE(WriteKeyFile(keyPath, "limits key\n"));
         key = LoadStatementKey(keyPath);
-        settings.port = 0;
-        settings.databaseText = database.ServiceText();
-        settings.keyFilePath = keyPath;
-        settings.appDir = database.AppDir();
+        settings = LoopbackServiceSettings(database.ServiceText(), keyPath, database.AppDir());
         settings.workers = 1;
         settings.statementLimit = 300ms;
         settings.maxAnswerBytes = 64 * 1024;

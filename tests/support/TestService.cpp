@@ -26,24 +26,31 @@ class InProcessService : public TestService {
     RemoteService service_;
 };
 
-bool WriteKeyFile(const QString& path) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) &&
-           file.write(Big5::Encode(TestKeyText + QStringLiteral("\r\n") + TestKeyLine2 +
-                                   QStringLiteral("\r\n"))) > 0;
+}  // namespace
+
+ServiceSettings LoopbackServiceSettings(const QString& databaseText, const QString& keyPath,
+                                        const QString& appDir) {
+    ServiceSettings settings;
+    settings.port = 0;
+    settings.databaseText = databaseText;
+    settings.keyFilePath = keyPath;
+    settings.appDir = appDir;
+    return settings;
 }
 
-}  // namespace
+bool WriteKeyFile(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
 
 std::unique_ptr<TestService> StartTestService(const QString& databaseConnectionText,
                                               const QString& appDir) {
-    ServiceSettings settings;
-    settings.port = 0;
-    settings.databaseText = databaseConnectionText;
-    settings.keyFilePath = KeyFilePath(appDir);
-    settings.appDir = appDir;
-    if (!WriteKeyFile(settings.keyFilePath)) return nullptr;
+    const ServiceSettings settings =
+        LoopbackServiceSettings(databaseConnectionText, KeyFilePath(appDir), appDir);
+    if (!WriteKeyFile(settings.keyFilePath, Big5::Encode(TestKeyText + QStringLiteral("\r\n") +
+                                                         TestKeyLine2 + QStringLiteral("\r\n"))))
+        return nullptr;
     try {
         auto service = std::make_unique<InProcessService>(settings);
         if (!service->Start().isEmpty()) return nullptr;

@@ -1,7 +1,18 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <memory>
+
+#include "ServiceSettings.h"
+
+// The settings of a service on a free loopback port over the database of databaseText, its
+// statements signed with the key of keyPath.
+ServiceSettings LoopbackServiceSettings(const QString& databaseText, const QString& keyPath,
+                                        const QString& appDir);
+
+// Writes a key file, its folder made first; false when it cannot be written.
+bool WriteKeyFile(const QString& path, const QByteArray& bytes);
 
 // The remote service running on loopback over a test database, with a key file laid out
 // where the program looks for it (appDir + "../Report/Enc.rpt").
