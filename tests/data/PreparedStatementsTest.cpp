@@ -4,6 +4,7 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "TestDatabase.h"
 #include "data/DbError.h"
@@ -95,6 +96,10 @@ class PreparedStatementsTest : public testing::TestWithParam<Backend> {
     std::unique_ptr<DirectGateway> prepared_;
     std::unique_ptr<DirectGateway> asText_;
 };
+
+// Cases of one engine's own behaviour.
+class PostgresPreparedStatementsTest : public PreparedStatementsTest {};  // PostgreSQL's own types
+class SqlitePreparedStatementsTest : public PreparedStatementsTest {};    // SQLite's file locks
 
 TEST_P(PreparedStatementsTest, QueriesAnswerAsTheirText) {
     // Statements that differ only in values follow one another, so that a statement prepared
@@ -221,8 +226,7 @@ TEST_P(PreparedStatementsTest, ASaveRolledBackLeavesNothing) {
 
 // A typed literal cannot become a value; on PostgreSQL the failed attempt to prepare it would
 // abort the save around it.
-TEST_P(PreparedStatementsTest, TypedLiteralsRunInASaveOnPostgres) {
-    if (GetParam().name != u"postgres") GTEST_SKIP() << "typed literals are PostgreSQL's own";
+TEST_P(PostgresPreparedStatementsTest, TypedLiteralsRunInASave) {
     TransactionGuard guard(Prepared());
     Prepared().ExecuteStatement(
         QStringLiteral("update TFT08 set REMK = 'x' where FEE_YM < text '202601'"));
@@ -338,8 +342,7 @@ TEST_P(PreparedStatementsTest, AnAnswerOverItsBoundStopsTheRead) {
 
 // What PostgreSQL's own types read as: the values a column of each type gives, typed as QtSql's
 // driver types them, and values of those types bound where the text had literals.
-TEST_P(PreparedStatementsTest, PostgresValuesReadAsThroughQtSql) {
-    if (GetParam().name != u"postgres") GTEST_SKIP() << "the types are PostgreSQL's own";
+TEST_P(PostgresPreparedStatementsTest, ValuesReadAsThroughQtSql) {
     const QStringList values = {"true",
                                 "false",
                                 "null::boolean",
@@ -498,8 +501,7 @@ TEST_P(PreparedStatementsTest, EveryKindOfValueAnswersAsItsText) {
 
 // A read that ends early, cut short by the engine or by the answer's size, must not leave the
 // statement holding the database: another connection writes right after it.
-TEST_P(PreparedStatementsTest, AReadEndedEarlyLeavesTheDatabaseFree) {
-    if (GetParam().name != u"sqlite") GTEST_SKIP() << "a lock held by a reader is SQLite's";
+TEST_P(SqlitePreparedStatementsTest, AReadEndedEarlyLeavesTheDatabaseFree) {
     const QString overflowing = QStringLiteral(
         "select FEE_KIND, case when FEE_KIND = 'b2' then abs(-9223372036854775807 - 1) else 0 "
         "end from TFC05 where BRANCH = '01' order by FEE_KIND");
@@ -543,7 +545,17 @@ TEST_P(PreparedStatementsTest, ATurnHeldElsewhereFailsAsThroughTheText) {
     EXPECT_EQ(Read(Prepared(), wait), Read(AsText(), wait));
 }
 
+std::vector<Backend> Only(const QString& name) {
+    std::vector<Backend> backends = DirectBackends();
+    std::erase_if(backends, [&](const Backend& backend) { return backend.name != name; });
+    return backends;
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, PreparedStatementsTest, testing::ValuesIn(DirectBackends()),
                          BackendName);
+INSTANTIATE_TEST_SUITE_P(Postgres, PostgresPreparedStatementsTest,
+                         testing::ValuesIn(Only(QStringLiteral("postgres"))), BackendName);
+INSTANTIATE_TEST_SUITE_P(Sqlite, SqlitePreparedStatementsTest,
+                         testing::ValuesIn(Only(QStringLiteral("sqlite"))), BackendName);
 
 }  // namespace
