@@ -23,14 +23,17 @@ char* WriteUnicodeEscape(char* at, char16_t unit) {
     return at;
 }
 
+// The characters with a short escape, and the letter of each: the writer never escapes '/',
+// which the reader takes escaped too.
+constexpr char ShortEscaped[] = "\"\\\b\f\n\r\t/";
+constexpr char EscapeLetters[] = "\"\\bfnrt/";
+
 // The escapes of the characters below U+0020 and of the two that end or escape a string.
 char* WriteAsciiEscaped(char* at, char16_t unit) {
-    const char* const shortForms = "\"\\\b\f\n\r\t";
-    const char* const letters = "\"\\bfnrt";
-    const char* const found = unit == 0 ? nullptr : std::strchr(shortForms, char(unit));
+    const char* const found = unit == 0 ? nullptr : std::strchr(ShortEscaped, char(unit));
     if (!found) return WriteUnicodeEscape(at, unit);
     *at++ = '\\';
-    *at++ = letters[found - shortForms];
+    *at++ = EscapeLetters[found - ShortEscaped];
     return at;
 }
 
@@ -138,50 +141,26 @@ std::optional<QString> Reader::Escaped(const char* start) {
             continue;
         }
         if (at_ == end_) return std::nullopt;
-        switch (*at_++) {
-            case '"':
-                utf8.append('"');
-                break;
-            case '\\':
-                utf8.append('\\');
-                break;
-            case '/':
-                utf8.append('/');
-                break;
-            case 'b':
-                utf8.append('\b');
-                break;
-            case 'f':
-                utf8.append('\f');
-                break;
-            case 'n':
-                utf8.append('\n');
-                break;
-            case 'r':
-                utf8.append('\r');
-                break;
-            case 't':
-                utf8.append('\t');
-                break;
-            case 'u': {
-                if (end_ - at_ < 4) return std::nullopt;
-                char16_t unit = 0;
-                for (int i = 0; i < 4; ++i) {
-                    const int digit = HexValue(*at_++);
-                    if (digit < 0) return std::nullopt;
-                    unit = char16_t(unit << 4 | digit);
-                }
-                if (QChar::isSurrogate(unit)) return std::nullopt;
-                if (unit < 0x80) {
-                    utf8.append(char(unit));
-                } else {
-                    ascii = false;
-                    AppendUtf8(utf8, unit);
-                }
-                break;
-            }
-            default:
-                return std::nullopt;
+        const char letter = *at_++;
+        if (letter != 'u') {
+            const char* const found = letter == 0 ? nullptr : std::strchr(EscapeLetters, letter);
+            if (!found) return std::nullopt;
+            utf8.append(ShortEscaped[found - EscapeLetters]);
+            continue;
+        }
+        if (end_ - at_ < 4) return std::nullopt;
+        char16_t unit = 0;
+        for (int i = 0; i < 4; ++i) {
+            const int digit = HexValue(*at_++);
+            if (digit < 0) return std::nullopt;
+            unit = char16_t(unit << 4 | digit);
+        }
+        if (QChar::isSurrogate(unit)) return std::nullopt;
+        if (unit < 0x80) {
+            utf8.append(char(unit));
+        } else {
+            ascii = false;
+            AppendUtf8(utf8, unit);
         }
     }
     return std::nullopt;

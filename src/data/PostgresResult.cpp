@@ -96,9 +96,7 @@ PostgresResult::Column PostgresResult::ColumnOf(unsigned int type) {
 }
 
 bool PostgresResult::Succeeded() const {
-    const ExecStatusType status = PQresultStatus(result_);
-    return result_ && (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK ||
-                       status == PGRES_SINGLE_TUPLE);
+    return HasRows() || (result_ && PQresultStatus(result_) == PGRES_COMMAND_OK);
 }
 
 bool PostgresResult::HasRows() const {

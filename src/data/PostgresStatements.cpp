@@ -85,7 +85,7 @@ void Append(const PostgresResult& part, EngineStatements::Answer& answer, Answer
         SharedResultSet::Row values(columns);
         for (int column = 0; column < columns; ++column) {
             values[column] = part.Value(row, column);
-            if (bound.Bounded()) bound.Count(values[column]);
+            bound.Count(values[column]);
         }
         answer.rows.append(std::move(values));
     }
@@ -211,7 +211,7 @@ EngineStatements::Outcome PostgresStatements::BeginWith(const QStringList& state
 
 QByteArray PostgresStatements::Prepared(const QString& text, const QString& sql,
                                         const TemplateLiterals& found, bool inTransaction) {
-    if (const auto found = prepared_.constFind(text); found != prepared_.cend()) return *found;
+    if (const auto known = prepared_.constFind(text); known != prepared_.cend()) return *known;
     if (unpreparable_.contains(text)) return {};
     if (prepared_.size() >= MaxStatements) Clear();
     // QtSql's driver names its own statements "qpsqlpstmt_" and a number.
@@ -229,7 +229,7 @@ QByteArray PostgresStatements::Prepared(const QString& text, const QString& sql,
     }
     if (!prepared) {
         if (NeverPrepares(result)) {
-            if (unpreparable_.size() > MaxStatements) unpreparable_.clear();
+            if (unpreparable_.size() >= MaxStatements) unpreparable_.clear();
             unpreparable_.insert(text);
         }
         return {};

@@ -39,7 +39,7 @@ class SqliteStatements final : public EngineStatements {
 
     // The statement prepared for the template text; nullptr when the text does not prepare.
     Statement* Prepared(const QString& text);
-    void Bind(sqlite3_stmt* statement, const QString& sql, const struct TemplateLiterals& found);
+    void Bind(sqlite3_stmt* statement, const QString& sql, const TemplateLiterals& found);
     Outcome Step(Statement& statement, Answer& answer, AnswerBound& bound, QSqlError& error);
     const QStringList& FieldNames(Statement& statement);
 

@@ -182,16 +182,3 @@ void TemplateLiterals::WriteText(const QString& sql, QString& text) const {
 std::optional<TemplateLiterals> FindTemplateLiterals(const QString& sql, bool parameterize) {
     return TemplateBuilder(sql, parameterize).Build();
 }
-
-std::optional<StatementTemplate> MakeStatementTemplate(const QString& sql, bool parameterize) {
-    const std::optional<TemplateLiterals> found = FindTemplateLiterals(sql, parameterize);
-    if (!found) return std::nullopt;
-    if (found->literals.isEmpty()) return StatementTemplate{sql, {}};
-    StatementTemplate made;
-    made.text.reserve(sql.size());
-    found->WriteText(sql, made.text);
-    made.values.reserve(found->literals.size());
-    for (const TemplateLiterals::Literal& literal : found->literals)
-        made.values.append(literal.Value(sql));
-    return made;
-}

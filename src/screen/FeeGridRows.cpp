@@ -13,6 +13,21 @@ bool IsNullBookmark(const QVariant& bookmark) {
 
 constexpr int OutsideRows = -2000;
 
+bool IsTableRow(int row) {
+    return row >= 0 && row < FeeLineTable::MaxFeeLines;
+}
+
+// The row step rows (+1 or -1) after `row`, or OutsideRows past either end.
+int NeighbourRow(int row, int step) {
+    return IsTableRow(row + step) ? row + step : OutsideRows;
+}
+
+// The table text at a 0-based row and grid column, or null for a request outside the grid.
+QVariant CellAt(const FeeLineTable& table, int row, int gridColumn) {
+    if (gridColumn < 0 || gridColumn >= FeeLineTable::FeeGridColumns || !IsTableRow(row)) return {};
+    return table.Cell(row + 1, gridColumn + 1);
+}
+
 }  // namespace
 
 QVariant BookmarkForRow(qint32 row) {
@@ -27,35 +42,28 @@ int RowForBookmark(const QVariant& bookmark, bool backwards) {
 }
 
 QVariant NeighbourBookmark(const QVariant& bookmark, int step) {
-    const int row = RowForBookmark(bookmark, step < 0) + step;
-    if (row < 0 || row >= FeeLineTable::MaxFeeLines) return {};
-    return BookmarkForRow(row);
+    const int row = NeighbourRow(RowForBookmark(bookmark, step < 0), step);
+    return IsTableRow(row) ? BookmarkForRow(row) : QVariant();
 }
 
 QVariant FeeCellText(const FeeLineTable& table, const QVariant& bookmark, int gridColumn) {
-    const int row = RowForBookmark(bookmark, false);
-    if (gridColumn < 0 || gridColumn >= FeeLineTable::FeeGridColumns) return {};
-    if (row < 0 || row >= FeeLineTable::MaxFeeLines) return {};
-    return table.Cell(row + 1, gridColumn + 1);
+    return CellAt(table, RowForBookmark(bookmark, false), gridColumn);
 }
 
+// NeighbourBookmark and FeeCellText on the row itself: each bookmark is read once.
 QList<FetchedRow> FetchRows(const FeeLineTable& table, const QVariant& start, bool backwards,
                             int rowCount, int columnCount) {
-    // The walk of NeighbourBookmark and FeeCellText, with each bookmark read once.
     const int step = backwards ? -1 : 1;
-    const int cellColumns = std::min(columnCount, int(FeeLineTable::FeeGridColumns));
     QList<FetchedRow> rows;
     rows.reserve(std::clamp(rowCount, 0, int(FeeLineTable::MaxFeeLines)));
     int row = RowForBookmark(start, backwards);
     for (int k = 0; k < rowCount; ++k) {
-        row += step;
-        if (row < 0 || row >= FeeLineTable::MaxFeeLines) break;
+        row = NeighbourRow(row, step);
+        if (!IsTableRow(row)) break;
         FetchedRow& fetched = rows.emplace_back(FetchedRow{BookmarkForRow(row), {}});
         fetched.cells.reserve(columnCount);
-        for (int column = 0; column < cellColumns; ++column)
-            fetched.cells.append(table.Cell(row + 1, column + 1));
-        for (int column = cellColumns; column < columnCount; ++column)
-            fetched.cells.append(QString());
+        for (int column = 0; column < columnCount; ++column)
+            fetched.cells.append(CellAt(table, row, column).toString());
     }
     return rows;
 }

@@ -71,10 +71,10 @@ frmTF40110::frmTF40110(RunContext& run, Dialogs& dialogs, Clock today, QWidget* 
       keyLocks_(new KeyLockPanels(*w_.CapsPanel, *w_.NumPanel, this)) {
     setObjectName(QStringLiteral("frmTF40110"));
     setWindowTitle(QStringLiteral("學生應收費用維護"));
-    // Hidden before the rows come, so that no row's label is ever measured.
-    w_.grdTF40111->verticalHeader()->hide();
-    w_.trg_TF40111_grid->verticalHeader()->hide();
     SetupRosterView(*w_.grdTF40111, roster_);
+    // Hidden before the rows come, so that no row's label is ever measured; the rest of the
+    // grid's look is set as the window loads.
+    w_.trg_TF40111_grid->verticalHeader()->hide();
     w_.trg_TF40111_grid->setModel(&feeGrid_);
     selection_.SetSavePrompt(&saving_);
     classRoster_.SetSavePrompt(&saving_);

@@ -116,12 +116,14 @@ class SqliteLimits final : public EngineLimits {
         // Preparing costs more than running most of the suite's statements. Texts that differ
         // only in literals taken as bound values take the same actions, so one clean check of
         // their shared template, placeholders and all, holds for each of them.
-        const std::optional<StatementTemplate> shape = MakeStatementTemplate(text, true);
-        if (shape && allowedShapes_.contains(shape->text)) return std::nullopt;
-        if (shape && Check(shape->text) == Verdict::Allowed) {
-            if (allowedShapes_.size() >= MaxShapes) allowedShapes_.clear();
-            allowedShapes_.insert(shape->text);
-            return std::nullopt;
+        if (const std::optional<TemplateLiterals> found = FindTemplateLiterals(text, true)) {
+            found->WriteText(text, shape_);
+            if (allowedShapes_.contains(shape_)) return std::nullopt;
+            if (Check(shape_) == Verdict::Allowed) {
+                if (allowedShapes_.size() >= MaxShapes) allowedShapes_.clear();
+                allowedShapes_.insert(shape_);
+                return std::nullopt;
+            }
         }
         switch (Check(text)) {
             case Verdict::Denied:
@@ -209,6 +211,7 @@ class SqliteLimits final : public EngineLimits {
 
     sqlite3* db_;
     QSet<QString> allowedShapes_;  // templates checked clean on this connection
+    QString shape_;                // the template of the text checked last, its storage kept
     bool checking_ = false;        // only the worker's own thread touches these two
     bool denied_ = false;
     Deadline deadline_;

@@ -56,6 +56,20 @@ std::optional<DbError> Failure(const std::function<void()>& run) {
     return std::nullopt;
 }
 
+// Both ran, or both failed with the same number and description (its first line where
+// `firstLine`: the rest may name the position in the text).
+void ExpectSameFailure(const std::optional<DbError>& seen, const std::optional<DbError>& expected,
+                       bool firstLine = false) {
+    ASSERT_EQ(seen.has_value(), expected.has_value());
+    if (!expected) return;
+    const auto shown = [&](const DbError& e) {
+        const QString text = e.Description();
+        return (firstLine ? text.section(u'\n', 0, 0) : text).toStdString();
+    };
+    EXPECT_EQ(seen->Number(), expected->Number());
+    EXPECT_EQ(shown(*seen), shown(*expected));
+}
+
 // The program's gateway, which prepares statements once and binds their literals, beside one
 // that hands every text to the database as it is, on the same database.
 class PreparedStatementsTest : public testing::TestWithParam<Backend> {
@@ -191,10 +205,7 @@ TEST_P(PreparedStatementsTest, FailuresAreThoseOfTheText) {
         for (int again = 0; again < 2; ++again) {
             const auto expected = Failure([&] { AsText().ExecuteStatement(sql); });
             const auto seen = Failure([&] { Prepared().ExecuteStatement(sql); });
-            ASSERT_EQ(seen.has_value(), expected.has_value());
-            if (!expected) continue;
-            EXPECT_EQ(seen->Number(), expected->Number());
-            EXPECT_EQ(seen->Description().toStdString(), expected->Description().toStdString());
+            ASSERT_NO_FATAL_FAILURE(ExpectSameFailure(seen, expected));
         }
     }
     EXPECT_EQ(Read(Prepared(), QStringLiteral("select FEE_KIND from TFC05 where BRANCH = '01' "
@@ -247,9 +258,6 @@ TEST_P(PreparedStatementsTest, FailuresInASaveAreThoseOfTheText) {
         "'202512', 'S9', '0001')",
         "insert into TFC05 values ('04', 'too long a kind', 'x', '1', '1')",
     };
-    const auto firstLine = [](const DbError& e) {
-        return e.Description().section(u'\n', 0, 0).toStdString();
-    };
     const auto inSave = [](DirectGateway& db, const std::function<void()>& writes) {
         const auto failure = Failure([&] {
             TransactionGuard guard(db);
@@ -274,12 +282,9 @@ TEST_P(PreparedStatementsTest, FailuresInASaveAreThoseOfTheText) {
             const auto atOnce = inSave(Prepared(), [&] {
                 Prepared().ExecuteStatements({good, sql, QStringLiteral("delete from TFC05")});
             });
-            for (const auto& seen : {oneByOne, atOnce}) {
-                ASSERT_EQ(seen.has_value(), expected.has_value());
-                if (!expected) continue;  // SQLite takes any text for a number, of any length
-                EXPECT_EQ(seen->Number(), expected->Number());
-                EXPECT_EQ(firstLine(*seen), firstLine(*expected));
-            }
+            // Neither may fail: SQLite takes any text for a number, of any length.
+            for (const auto& seen : {oneByOne, atOnce})
+                ASSERT_NO_FATAL_FAILURE(ExpectSameFailure(seen, expected, true));
         }
     }
     EXPECT_EQ(QueryScalar(AsText(), QStringLiteral("select count(*) from TFC05")),
@@ -529,11 +534,8 @@ TEST_P(PreparedStatementsTest, ATurnHeldElsewhereFailsAsThroughTheText) {
     holder.ExecuteStatement(QStringLiteral("update TFC05 set FEE_AMT = '2' where BRANCH = '02'"));
     const auto expected = Failure([&] { AsText().BeginTurn(7, std::chrono::milliseconds(50)); });
     const auto seen = Failure([&] { Prepared().BeginTurn(7, std::chrono::milliseconds(50)); });
-    ASSERT_EQ(seen.has_value(), expected.has_value());
-    if (expected) {
-        EXPECT_EQ(seen->Number(), expected->Number());
-        EXPECT_EQ(seen->Description().toStdString(), expected->Description().toStdString());
-    } else {
+    ASSERT_NO_FATAL_FAILURE(ExpectSameFailure(seen, expected));
+    if (!expected) {
         AsText().RollbackTransaction();
         Prepared().RollbackTransaction();
     }

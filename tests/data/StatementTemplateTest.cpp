@@ -1,8 +1,27 @@
 #include <gtest/gtest.h>
 
+#include <QStringList>
+#include <optional>
+
 #include "data/StatementTemplate.h"
 
 namespace {
+
+// A template as a reader sees it: its text and the values bound into it.
+struct Made {
+    QString text;
+    QStringList values;
+};
+
+std::optional<Made> TemplateOf(const QString& sql, bool parameterize) {
+    const std::optional<TemplateLiterals> found = FindTemplateLiterals(sql, parameterize);
+    if (!found) return std::nullopt;
+    Made made;
+    found->WriteText(sql, made.text);
+    for (const TemplateLiterals::Literal& literal : found->literals)
+        made.values.append(literal.Value(sql));
+    return made;
+}
 
 struct TemplateCase {
     const char* name;
@@ -19,7 +38,7 @@ class StatementTemplateTest : public testing::TestWithParam<TemplateCase> {};
 
 TEST_P(StatementTemplateTest, BindsOnlyLiteralsThatCannotChangeTheAnswer) {
     const TemplateCase& c = GetParam();
-    const auto made = MakeStatementTemplate(QString::fromUtf8(c.sql), true);
+    const auto made = TemplateOf(QString::fromUtf8(c.sql), true);
     if (!c.text) {
         EXPECT_FALSE(made.has_value());
         return;
@@ -98,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, StatementTemplateTest, testing::ValuesIn(Templat
 
 TEST(StatementTemplateTest, WithoutBindingTheTemplateIsTheText) {
     const QString sql = QStringLiteral("select A from T where B='01'");
-    const auto made = MakeStatementTemplate(sql, false);
+    const auto made = TemplateOf(sql, false);
     ASSERT_TRUE(made.has_value());
     EXPECT_EQ(made->text, sql);
     EXPECT_TRUE(made->values.isEmpty());
