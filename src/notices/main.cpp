@@ -5,9 +5,9 @@
 #include "ConsoleDialogs.h"
 #include "MessageBoxDialogs.h"
 #include "NoticeBatch.h"
-#include "PrintHandOver.h"
 #include "SuiteProgram.h"
 #include "frmTF40140.h"
+#include "startup/ProgramHandOver.h"
 
 int main(int argc, char** argv) {
     const QStringList arguments = [&] {

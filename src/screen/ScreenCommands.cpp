@@ -11,10 +11,10 @@
 #include "FeeSaving.h"
 #include "HelpDocument.h"
 #include "LineCommands.h"
-#include "PrintHandOver.h"
 #include "ScreenContext.h"
 #include "ScreenState.h"
 #include "data/ProgramLauncher.h"
+#include "startup/ProgramHandOver.h"
 #include "startup/RunContext.h"
 #include "text/Dialogs.h"
 
