@@ -5,9 +5,11 @@
 #include "SuiteProgram.h"
 #include "data/SqliteMemoryStatistics.h"
 #include "frmTF40110.h"
+#include "startup/RuntimeFolder.h"
 
 int main(int argc, char** argv) {
     SwitchOffSqliteMemoryStatistics();
+    ProvideRuntimeFolder();
     QApplication app(argc, argv);
     MessageBoxDialogs person;
     SuiteProgram program(app, QStringLiteral("TF40110"), person);

@@ -8,6 +8,7 @@
 #include "DemoSchema.h"
 #include "data/DbError.h"
 #include "data/DirectGateway.h"
+#include "startup/RuntimeFolder.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ void Fail(const QString& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    ProvideRuntimeFolder();
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     QDate today = QDate::currentDate();

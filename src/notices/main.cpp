@@ -8,8 +8,10 @@
 #include "SuiteProgram.h"
 #include "frmTF40140.h"
 #include "startup/ProgramHandOver.h"
+#include "startup/RuntimeFolder.h"
 
 int main(int argc, char** argv) {
+    ProvideRuntimeFolder();
     const QStringList arguments = [&] {
         QStringList list;
         for (int i = 1; i < argc; ++i) list.append(QString::fromLocal8Bit(argv[i]));

@@ -3,9 +3,11 @@
 #include "MessageBoxDialogs.h"
 #include "SuiteProgram.h"
 #include "frmTF40120.h"
+#include "startup/RuntimeFolder.h"
 
 // Started with the four tokens of the suite and, fifth, the student to show.
 int main(int argc, char** argv) {
+    ProvideRuntimeFolder();
     QApplication app(argc, argv);
     MessageBoxDialogs person;
     SuiteProgram program(app, QStringLiteral("TF40120"), person);

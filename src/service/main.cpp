@@ -5,11 +5,13 @@
 #include "RemoteService.h"
 #include "data/DbError.h"
 #include "data/SqliteMemoryStatistics.h"
+#include "startup/RuntimeFolder.h"
 
 // The remote business object as a program: serves until SIGINT or SIGTERM, then lets the
 // calls in progress end.
 int main(int argc, char** argv) {
     SwitchOffSqliteMemoryStatistics();
+    ProvideRuntimeFolder();
     // Blocked before any thread starts, so every thread leaves the stop signals to sigwait.
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
