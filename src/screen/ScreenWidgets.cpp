@@ -176,6 +176,8 @@ ScreenWidgets BuildScreenWidgets(QMainWindow& window) {
     w.cboFEE_YM = Combo(form, "cboFEE_YM", 720, 1170, 2370, 345);
     Label(form, "Label1_0", QStringLiteral("班級："), 30, 1575, 705, 270)->setStyleSheet(red);
     w.cboCLASS = Combo(form, "cboCLASS", 720, 1545, 2370, 345);
+    // A long class entry is cut at the box's edge: the tool tip shows it whole.
+    QObject::connect(w.cboCLASS, &QComboBox::currentTextChanged, w.cboCLASS, &QWidget::setToolTip);
 
     auto* attending = Label(form, "Label5", QStringLiteral("                就 讀 學 生   "), 60,
                             1890, 3075, 285);

@@ -260,6 +260,26 @@ TEST_P(SqliteWindowTest, TheClassBoxShowsLongEntriesFromTheirStart) {
     EXPECT_EQ(classes->geometry(), box);
 }
 
+// The box cuts a long entry at its edge; its tool tip is the whole entry and follows the choice.
+TEST_P(SqliteWindowTest, TheClassBoxToolTipIsTheWholeEntry) {
+    db->Class(QStringLiteral("115B01"), QStringLiteral("兒童美語初級班兒童美語初級班"),
+              QStringLiteral("100"), QStringLiteral("20100901"), QString());
+    window->Load();
+    ShowActive();
+    QComboBox* classes = Controls().cboCLASS;
+    ASSERT_EQ(classes->count(), 2);
+    for (const int entry : {0, 1, 0}) {
+        classes->setFocus();
+        classes->showPopup();
+        classes->view()->setCurrentIndex(classes->model()->index(entry, 0));
+        QTest::keyClick(classes->view(), Qt::Key_Return);
+        QApplication::processEvents();
+        ASSERT_EQ(classes->currentIndex(), entry);
+        EXPECT_EQ(classes->toolTip(), classes->itemText(entry));
+    }
+    EXPECT_EQ(classes->toolTip(), QStringLiteral("115B01_兒童美語初級班兒童美語初級班"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Sqlite, SqliteWindowTest,
                          testing::Values(Backend{QStringLiteral("sqlite")}), BackendName);
 
