@@ -19,7 +19,10 @@
 
 namespace {
 
-const QString Title = QStringLiteral("檢查");
+// Refusals are told under "檢查"; a month typed in the wrong form under "注意", as every
+// program of the suite tells it.
+const QString Check = QStringLiteral("檢查");
+const QString Attention = QStringLiteral("注意");
 
 // Nobody watches a batch run's status bar.
 class NoPanel : public StatusPanel {
@@ -72,8 +75,8 @@ std::optional<ClassEntry> FindClass(RunContext& run, const QString& feeMonth,
     return std::nullopt;
 }
 
-int Refuse(Dialogs& person, const QString& text) {
-    person.Show(text, Title, MsgIcon::Information);
+int Refuse(Dialogs& person, const QString& text, const QString& title = Check) {
+    person.Show(text, title, MsgIcon::Information);
     return NoticesRefused;
 }
 
@@ -108,7 +111,7 @@ int WriteNotices(RunContext& run, Dialogs& person, StatusReport& status, const Q
                                              "[--student <學號>] --pdf <檔名>"));
     const QString month = values->value("--month");
     if (!IsValidYearMonth(month))
-        return Refuse(person, QStringLiteral("收費年月 格式錯誤(YYMM)!!!!"));
+        return Refuse(person, QStringLiteral("收費年月 格式錯誤(YYMM)!!!!"), Attention);
     const QString shownMonth = SlashYearMonth(month);
     const QString classKey = values->value("--class");
     const auto found = FindClass(run, shownMonth, classKey);
@@ -118,8 +121,7 @@ int WriteNotices(RunContext& run, Dialogs& person, StatusReport& status, const Q
     const NoticeSet set =
         LoadNotices(run.Db(), run.BranchCode, status,
                     {found->key, found->name, shownMonth, values->value("--student")});
-    if (!set.leftOut.isEmpty())
-        person.Show(LeftOutMessage(set), QStringLiteral("注意"), MsgIcon::Warning);
+    if (!set.leftOut.isEmpty()) person.Show(LeftOutMessage(set), Attention, MsgIcon::Warning);
     if (set.notices.isEmpty())
         return set.leftOut.isEmpty()
                    ? Refuse(person, QStringLiteral("班級 %1 於 %2 沒有可列印的繳費通知單")

@@ -13,10 +13,13 @@
 
 namespace {
 
+// Refusals are told under "檢查"; a date typed in the wrong form under "注意", as the fee
+// screen tells a fee month in the wrong form.
 const QString Check = QStringLiteral("檢查");
+const QString Attention = QStringLiteral("注意");
 
-bool Refuse(Dialogs& person, const QString& text) {
-    person.Show(text, Check, MsgIcon::Information);
+bool Refuse(Dialogs& person, const QString& text, const QString& title = Check) {
+    person.Show(text, title, MsgIcon::Information);
     return false;
 }
 
@@ -117,7 +120,8 @@ bool PostPayment(Gateway& db, const PostingClerk& clerk, const FeeWayKey& key,
     if (!amount) return Refuse(person, QStringLiteral("繳費金額必須是整數金額，請更正"));
     if (*amount <= 0) return Refuse(person, QStringLiteral("繳費金額必須大於 0"));
     const QString payDate = RocDateToAd(payDateText);
-    if (payDate.isEmpty()) return Refuse(person, QStringLiteral("繳費日期 格式錯誤(YYY/MM/DD)"));
+    if (payDate.isEmpty())
+        return Refuse(person, QStringLiteral("繳費日期 格式錯誤(YYY/MM/DD)"), Attention);
     const Refusal refusal = PostInTurn(db, clerk, key, *amount, payDate);
     return refusal ? Refuse(person, *refusal) : true;
 }

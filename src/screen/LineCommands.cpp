@@ -16,7 +16,7 @@ void LineCommands::AddLine(int row) {
     if (table_.InUse(last)) {
         context_.dialogs.Show(
             QStringLiteral("第 %1 行已有費用資料，不能再新增行。\r請先刪除不要的行。").arg(last),
-            QStringLiteral("注意"), MsgIcon::Warning);
+            QStringLiteral("檢查"), MsgIcon::Warning);
         return;
     }
     for (int line = last; line > row; --line) CopyLine(line - 1, line);

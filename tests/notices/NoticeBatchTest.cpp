@@ -177,6 +177,7 @@ struct RefusalCase {
     const char* name;
     QStringList options;  // "PDF" stands for the output file
     QString message;      // a part of the message
+    QString title = QStringLiteral("檢查");
 };
 
 class NoticeRefusalTest : public NoticeLimitTest,
@@ -190,6 +191,7 @@ TEST_P(NoticeRefusalTest, RefusedWithAMessageAndNoFile) {
     ASSERT_EQ(person.Messages().size(), 1);
     EXPECT_TRUE(person.Messages()[0].text.contains(GetParam().message))
         << person.Messages()[0].text.toStdString();
+    EXPECT_EQ(person.Messages()[0].title, GetParam().title);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -205,7 +207,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "用法"},
         RefusalCase{"bad_month",
                     {"--month", "115/13", "--class", "K1", "--pdf", "PDF"},
-                    "收費年月 格式錯誤"},
+                    "收費年月 格式錯誤",
+                    "注意"},
         RefusalCase{
             "unknown_class", {"--month", "115/12", "--class", "K9", "--pdf", "PDF"}, "沒有班級 K9"},
         RefusalCase{"no_lines",

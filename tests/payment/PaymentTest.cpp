@@ -159,6 +159,7 @@ struct RefusalCase {
     QString amount;
     QString date;
     QString message;
+    const char* title = "檢查";
 };
 
 // Each refusal is told and writes nothing.
@@ -172,7 +173,7 @@ TEST_P(PaymentTest, RefusalsWriteNothing) {
         {"over_open", "202612", "2", "6,001", "115/12/20",
          "繳費金額 6,001 超過未繳金額 6,000，請更正"},
         {"paid_in_full", "202611", "2", "1", "115/12/20", "繳費金額 1 超過未繳金額 0，請更正"},
-        {"bad_date", "202612", "2", "100", "115/13/01", "繳費日期 格式錯誤(YYY/MM/DD)"},
+        {"bad_date", "202612", "2", "100", "115/13/01", "繳費日期 格式錯誤(YYY/MM/DD)", "注意"},
         {"only_collected_on_behalf", "202612", "1", "100", "115/12/20",
          "此收費方式沒有應收資料，無法入帳"},
         {"receivable_deleted", "202610", "1", "100", "115/12/20",
@@ -186,7 +187,7 @@ TEST_P(PaymentTest, RefusalsWriteNothing) {
         EXPECT_FALSE(Post(refusal.month, refusal.way, refusal.amount, refusal.date));
         ASSERT_EQ(person.Messages().size(), 1);
         EXPECT_EQ(person.Messages()[0].text, refusal.message);
-        EXPECT_EQ(person.Messages()[0].title, QStringLiteral("檢查"));
+        EXPECT_EQ(person.Messages()[0].title, QString::fromUtf8(refusal.title));
         EXPECT_EQ(Payments(), payments);
         EXPECT_EQ(Summaries(), summaries);
     }

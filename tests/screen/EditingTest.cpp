@@ -220,7 +220,10 @@ TEST_F(EditingTest, LineCommands) {
                       QString::fromUtf8(c.kinds.at(i)))
                 << "row " << rows[i];
         EXPECT_EQ(logic.state.txtTOT12_AMT, QString::fromUtf8(c.total));
-        EXPECT_EQ(logic.person.Messages().size(), c.refused ? 1 : 0);
+        ASSERT_EQ(logic.person.Messages().size(), c.refused ? 1 : 0);
+        if (c.refused) {
+            EXPECT_EQ(logic.person.Messages()[0].title, QStringLiteral("檢查"));
+        }
         for (int row : rows)
             EXPECT_EQ(logic.table.Cell(row, FeeLineTable::LineNo),
                       QStringLiteral("%1").arg(row, 4, 10, QLatin1Char('0')));
