@@ -38,5 +38,5 @@ std::pair<double, double> MicrosecondsSideBySide(const std::function<void()>& me
 double CallsPerSecond(int threads, const std::function<std::function<void()>()>& makeCall,
                       double seconds = 1.5);
 
-// Prints the table as Markdown, the same form as in the README.
+// Prints the table as Markdown, the same form as in docs/performance.md.
 void PrintFigures(const QList<Figure>& figures, const QString& howToRun);

@@ -219,7 +219,8 @@ class SqliteLimits final : public EngineLimits {
 
 // PostgreSQL keeps the time itself (statement_timeout) and is cancelled through its protocol;
 // it refuses a second command in a prepared statement. The kind is read from the text; the
-// service's role holds no right beyond data rights on the suite's tables (see README).
+// service's role holds no right beyond data rights on the suite's tables (see
+// docs/remote-service.md).
 class PostgresLimits final : public EngineLimits {
   public:
     PostgresLimits(PGconn* connection, std::chrono::milliseconds limit)
