@@ -205,8 +205,8 @@ ScreenWidgets BuildScreenWidgets(QMainWindow& window) {
     // for; a slightly smaller face keeps them whole.
     w.txtSTART_DATE->setStyleSheet(w.txtSTART_DATE->styleSheet() +
                                    QStringLiteral(" QLineEdit { font: 9pt \"新細明體\"; }"));
-    w.lblPAID = Label(student, "lblPAID", QStringLiteral("已有入帳，本月應收費用不能變更"), 5880,
-                      255, 2700, 300);
+    w.lblPAID = Label(student, "lblPAID", QStringLiteral("已有入帳，本月應收不能變更"), 5880, 255,
+                      2700, 300);
     w.lblPAID->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
     w.lblPAID->hide();
 

@@ -100,7 +100,7 @@ TEST_F(KeysAndMarksTest, TheTitleIsMarkedWhileEditsAreUnsaved) {
 TEST_F(KeysAndMarksTest, AMonthWithPaymentsSaysItCannotBeChanged) {
     QLabel* notice = Controls().lblPAID;
     EXPECT_TRUE(notice->isVisible());
-    EXPECT_EQ(notice->text(), QStringLiteral("已有入帳，本月應收費用不能變更"));
+    EXPECT_EQ(notice->text(), QStringLiteral("已有入帳，本月應收不能變更"));
     ChooseStudent(QStringLiteral("S2"));
     EXPECT_FALSE(notice->isVisible());
     ChooseStudent(QStringLiteral("S1"));
