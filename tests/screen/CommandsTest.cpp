@@ -434,6 +434,18 @@ TEST_F(CommandsTest, TheClassViewGetsTheMonthAndClassAndTheStudentIsReadAgain) {
     EXPECT_TRUE(ends.isEmpty());
 }
 
+// An installation without the overview: the window comes back as after the overview's end.
+TEST_F(CommandsTest, AMissingClassViewShowsTheWindowAgain) {
+    ChooseClass();
+    testing::internal::CaptureStderr();
+    Choose("mnuClassView");
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("EXEFILE/../EXEFILE/TF40130"), std::string::npos) << said;
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(Controls().txtSTUD_NO->text(), QStringLiteral("S1"));
+    EXPECT_TRUE(person.Messages().isEmpty());
+}
+
 TEST_F(CommandsTest, TheClassViewIsNotStartedWhenTheSaveAskedForIsRefused) {
     Sibling("TF40130");
     PostPayment();
