@@ -328,9 +328,11 @@ QString FeeSaving::InsertLine(const StudentMonth& key, int row) const {
 bool FeeSaving::AskSaveChanges() {
     ScreenState& state = context_.state;
     if (state.Changed != 1) return true;
+    // Escape or the box's close button answers Cancel: the person stays with the edits.
     const MsgAnswer answer =
         context_.dialogs.Show(QStringLiteral("是否變更儲存??"), QStringLiteral("變更儲存"),
-                              MsgIcon::Question, MsgButtons::YesNo);
+                              MsgIcon::Question, MsgButtons::YesNoCancel);
+    if (answer == MsgAnswer::Cancel) return false;
     if (answer != MsgAnswer::Yes) {
         state.Changed = 0;
         return true;

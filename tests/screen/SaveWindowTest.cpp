@@ -22,7 +22,8 @@ const QString Edited = QStringLiteral("新備註");
 // How the person leaves the fee lines of the student on screen.
 enum class Leave { OtherClass, OtherMonth, OtherStudent };
 // What the person answers to the save question.
-enum class Answer { Yes, No, YesButTheSaveIsRefused };
+// Cancel is also what Escape and the box's close button answer.
+enum class Answer { Yes, No, YesButTheSaveIsRefused, Cancel };
 
 struct PromptCase {
     const char* name;
@@ -90,7 +91,9 @@ TEST_P(SavePromptTest, AsksFirstAndGoesOnOnlyWhenItMay) {
     if (c.answer == Answer::YesButTheSaveIsRefused)  // posted while the clerk was editing
         db.Payment(QStringLiteral("C1"), QStringLiteral("200812"), QStringLiteral("S1"),
                    QStringLiteral("1"), QStringLiteral("0001"), QStringLiteral("1000"));
-    person.Answer(c.answer == Answer::No ? MsgAnswer::No : MsgAnswer::Yes);
+    person.Answer(c.answer == Answer::No       ? MsgAnswer::No
+                  : c.answer == Answer::Cancel ? MsgAnswer::Cancel
+                                               : MsgAnswer::Yes);
 
     switch (c.leave) {
         case Leave::OtherClass:
@@ -107,7 +110,7 @@ TEST_P(SavePromptTest, AsksFirstAndGoesOnOnlyWhenItMay) {
     ASSERT_FALSE(person.Messages().isEmpty());
     EXPECT_EQ(person.Messages().first().text, Question);
     EXPECT_EQ(person.Messages().first().title, QStringLiteral("變更儲存"));
-    const bool stays = c.answer == Answer::YesButTheSaveIsRefused;
+    const bool stays = c.answer == Answer::YesButTheSaveIsRefused || c.answer == Answer::Cancel;
     EXPECT_EQ(StoredRemarks(),
               QStringList{c.answer == Answer::Yes ? Edited : QStringLiteral("舊備註")});
     EXPECT_EQ(window->State().Changed, stays ? 1 : 0);
@@ -148,6 +151,9 @@ const PromptCase PromptCases[] = {
     {"StudentYes", Leave::OtherStudent, Answer::Yes},
     {"StudentNo", Leave::OtherStudent, Answer::No},
     {"StudentYesRefused", Leave::OtherStudent, Answer::YesButTheSaveIsRefused},
+    {"ClassCancel", Leave::OtherClass, Answer::Cancel},
+    {"MonthCancel", Leave::OtherMonth, Answer::Cancel},
+    {"StudentCancel", Leave::OtherStudent, Answer::Cancel},
 };
 
 INSTANTIATE_TEST_SUITE_P(Leaving, SavePromptTest, testing::ValuesIn(PromptCases),
