@@ -407,7 +407,7 @@ TEST_F(CommandsTest, AMissingPaymentProgramIsNamedOnStandardErrorAndTheLinesAreR
     QTest::mouseClick(Controls().cmdTF40120, Qt::LeftButton);
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find("EXEFILE/../EXEFILE/TF40120"), std::string::npos) << said;
-    EXPECT_EQ(db->Db().statements.size(), 2);  // the fee lines and the received sums
+    EXPECT_EQ(db->Db().statements.size(), 3);  // the fee lines, unlisted lines, received sums
     EXPECT_TRUE(person.Messages().isEmpty());
 }
 

@@ -86,7 +86,7 @@ TEST_F(EditingWindowTest, ALowerCaseFeeKindIsLookedUpAndEnterMovesOn) {
     ASSERT_TRUE(editor);
     QTest::keyClicks(editor, "a2");
     Press(editor, Qt::Key_Return);
-    EXPECT_EQ(Cell(2, 1), QStringLiteral("a2"));
+    EXPECT_EQ(Cell(2, 1), QStringLiteral("A2"));  // as the branch's fee kinds hold it
     EXPECT_EQ(Cell(2, 2), QStringLiteral("書費"));
     EXPECT_EQ(Cell(2, 3), QStringLiteral("3"));
     EXPECT_EQ(Cell(2, 4), QStringLiteral("800"));
@@ -122,7 +122,7 @@ TEST_F(EditingWindowTest, EnterInTheLastColumnGoesToTheNextLineAndArrowsMoveBetw
     Press(Editor(), Qt::Key_Left);
     EXPECT_EQ(Current(), Grid()->model()->index(0, 2));
     EXPECT_EQ(window->State().Changed, 0);  // passing through cells changes nothing
-    EXPECT_EQ(db.Db().statements.filter(QStringLiteral("TFC05")).size(), 2);  // the loads only
+    EXPECT_EQ(db.Db().statements.filter(QStringLiteral("TFC05")).size(), 4);  // the loads only
 }
 
 TEST_F(EditingWindowTest, AZCodeIsRefusedAndItsCellEmptied) {
@@ -297,7 +297,7 @@ TEST_F(EditingWindowTest, ACodeTypedBeforeThePickerIsLookedUpWhenItClosesWithout
     ASSERT_TRUE(Picker()->isVisible());
     Press(Picker(), Qt::Key_Escape);
     EXPECT_FALSE(Picker()->isVisible());
-    EXPECT_EQ(Cell(0, 1), QStringLiteral("b1"));
+    EXPECT_EQ(Cell(0, 1), QStringLiteral("B1"));
     EXPECT_EQ(Cell(0, 2), QStringLiteral("月費"));
     EXPECT_EQ(Cell(0, 3), QStringLiteral("2"));
     EXPECT_EQ(Cell(0, 4), QStringLiteral("500"));
@@ -311,7 +311,7 @@ TEST_F(EditingWindowTest, ACodeTypedBeforeThePickerIsLookedUpWhenItClosesWithout
     Controls().Toolbar1->findChild<QAction*>(QStringLiteral("Toolbar1_AddLine"))->trigger();
     QApplication::processEvents();
     EXPECT_FALSE(Picker()->isVisible());
-    EXPECT_EQ(Cell(2, 1), QStringLiteral("a2"));
+    EXPECT_EQ(Cell(2, 1), QStringLiteral("A2"));
     EXPECT_EQ(Cell(2, 2), QStringLiteral("書費"));
     EXPECT_EQ(Cell(2, 4), QStringLiteral("800"));
 }

@@ -206,6 +206,38 @@ TEST_F(SaveWindowTest, AFailedSaveFromTheToolbarIsShown) {
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
+// A code typed over a line whose look-up fails (the service gone for a moment): the error is
+// shown once, the line on screen is the stored one, whole, and a save stores that line.
+TEST_F(SaveWindowTest, AFailedLookupLeavesTheLineAsItWas) {
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    FeeGridView* grid = Controls().trg_TF40111_grid;
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(0, 3));
+    grid->setCurrentIndex(grid->model()->index(0, 1));
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_TRUE(editor);
+    QTest::keyClicks(editor, "b2");
+    db.Db().failOn = QStringLiteral("FEE_KIND='B2'");
+    QTest::keyClick(editor, Qt::Key_Tab);
+    QApplication::processEvents();
+    db.Db().failOn.clear();
+
+    ASSERT_EQ(person.Messages().size(), 1);
+    EXPECT_EQ(person.Messages().first().title, QStringLiteral("SQL 問題"));
+    QStringList shown;
+    for (int column = 1; column <= 4; ++column)
+        shown.append(grid->model()->index(0, column).data().toString());
+    EXPECT_EQ(shown, (QStringList{"A1", "費A1", "1", "1,000"}));
+    EXPECT_EQ(window->State().Changed, 0);
+    EditRemark();
+    Trigger("Toolbar1_Save");
+    EXPECT_EQ(db.Rows(QStringLiteral("select FEE_KIND,FEE_WAY,FEE_AMT from TFT08 where "
+                                     "STUD_NO='S1' and CLASS_NO='C1'")),
+              QStringList{"A1|1|1000"});
+}
+
 TEST_F(SaveWindowTest, TheMenuDeletesTheFeesAndTheScreenKeepsThem) {
     person.Answer(MsgAnswer::Yes);
     Trigger("mnuDelete");
