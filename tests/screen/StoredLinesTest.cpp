@@ -95,20 +95,12 @@ const UnshownCase UnshownCases[] = {
      {"共有 32 筆", "只顯示前 30 筆", "1 筆費用資料的費用項目（X9）"}},
 };
 
-class UnshownTest : public testing::TestWithParam<std::tuple<Backend, UnshownCase>> {
-  protected:
-    void SetUp() override {
-        TF_REQUIRE_DATABASE(db.Database());
-        SavingFixture::Seed(db);
-    }
-    ScreenDatabase db{std::get<0>(GetParam())};
-    SavingFixture f{db, db.Db()};
-};
+class UnshownTest : public SeededTest<UnshownCase> {};
 
 // The person is told once, by count and fee kind, and the save deletes nothing unseen: the
 // lines, and the summary rows summed from them, stay as stored.
 TEST_P(UnshownTest, IsToldOnceAndNeverSavedOver) {
-    const UnshownCase& c = std::get<1>(GetParam());
+    const UnshownCase& c = TheCase();
     c.stored(f);
     const QStringList before = f.Dump();
     f.Load();  // the roster's row change and the class choice both load the month
@@ -171,15 +163,7 @@ const ReadAgainCase ReadAgainCases[] = {
      }},
 };
 
-class ReadAgainTest : public testing::TestWithParam<std::tuple<Backend, ReadAgainCase>> {
-  protected:
-    void SetUp() override {
-        TF_REQUIRE_DATABASE(db.Database());
-        SavingFixture::Seed(db);
-    }
-    ScreenDatabase db{std::get<0>(GetParam())};
-    SavingFixture f{db, db.Db()};
-};
+class ReadAgainTest : public SeededTest<ReadAgainCase> {};
 
 // A month once refused is judged as it is now: once nothing stored is left unshown, what the
 // screen shows is saved.
@@ -190,7 +174,7 @@ TEST_P(ReadAgainTest, IsSavedOnceNothingIsLeftUnshown) {
     f.SetLine(3, "B2", "2", "200");
     ASSERT_FALSE(f.saving.SaveStudentFees());
 
-    std::get<1>(GetParam()).change(f);
+    TheCase().change(f);
     f.SetLine(3, "B2", "2", "200");
     f.logic.person.Clear();
     EXPECT_TRUE(f.saving.SaveStudentFees()) << f.logic.person.Texts().join(u'\n').toStdString();
@@ -242,22 +226,18 @@ const CodeCase CodeCases[] = {
      ""},
 };
 
-class ExactCodeTest : public testing::TestWithParam<std::tuple<Backend, CodeCase>> {
+class ExactCodeTest : public SeededTest<CodeCase> {
   protected:
-    void SetUp() override {
-        TF_REQUIRE_DATABASE(db.Database());
+    void BeforeSeeding() override {
         db.Database().CompareFeeKindsExactly();
-        SavingFixture::Seed(db);
         db.FeeKind("b7", "小寫", "01", "3", "70");
     }
-    ScreenDatabase db{std::get<0>(GetParam())};
-    SavingFixture f{db, db.Db()};
 };
 
 // A code is stored as the branch's fee kinds hold it, so the line is shown again when the
 // month is read again, and the next save keeps it.
 TEST_P(ExactCodeTest, IsStoredSoThatItIsFoundAgain) {
-    const CodeCase& c = std::get<1>(GetParam());
+    const CodeCase& c = TheCase();
     f.Load();
     c.fill(f);
     f.logic.person.Clear();
@@ -315,21 +295,15 @@ const FailureCase FailureCases[] = {
      [](SavingFixture& f) { f.logic.picker.Dismiss(); }},
 };
 
-class LookupFailureTest : public testing::TestWithParam<std::tuple<Backend, FailureCase>> {
+class LookupFailureTest : public SeededTest<FailureCase> {
   protected:
-    void SetUp() override {
-        TF_REQUIRE_DATABASE(db.Database());
-        SavingFixture::Seed(db);
-        f.Stored("0001", "A1", "1", "12000", "-500", "", "備");
-    }
-    ScreenDatabase db{std::get<0>(GetParam())};
-    SavingFixture f{db, db.Db()};
+    void BeforeSeeding() override { f.Stored("0001", "A1", "1", "12000", "-500", "", "備"); }
 };
 
 // The line stays the old one, whole, and is what a save then stores: never the new code with
 // the old line's way and amount.
 TEST_P(LookupFailureTest, LeavesTheLineWhole) {
-    const FailureCase& c = std::get<1>(GetParam());
+    const FailureCase& c = TheCase();
     f.Load();
     const QString before = LineText(f.logic.table, 1);
     const QStringList stored = f.Lines();
