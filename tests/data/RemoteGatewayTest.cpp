@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <functional>
 
+#include "ClosedPort.h"
 #include "RemoteService.h"
 #include "TestDatabase.h"
 #include "TestService.h"
@@ -157,7 +158,6 @@ class OwnService {
     }
     const QString& Why() const { return why_; }
     QString Address() const { return service_->Address(); }
-    void Stop() { service_->Stop(); }
 
   private:
     std::unique_ptr<RemoteService> service_;
@@ -252,10 +252,9 @@ TEST_P(OwnServiceOnEngineTest, KeyThatDiffersFromTheServicesIsRefused) {
 
 TEST_F(OwnServiceTest, UnreachableServiceFailsQueriesAndStatements) {
     WriteFile(KeyPath(), "k");
-    OwnService service(database.ServiceText(), database.AppDir());
-    ASSERT_TRUE(service.Why().isEmpty());
-    service.Stop();  // its port is now closed
-    const auto client = Client(service.Address());
+    const ClosedPort gone;
+    ASSERT_FALSE(gone.Address().isEmpty());
+    const auto client = Client(gone.Address());
     QString sql = QStringLiteral("select count(*) from TCM00");
     EXPECT_THROW(client->OpenResultSet(sql), DbError);
     EXPECT_FALSE(client->ExecuteStatement(QStringLiteral("delete from TCM00")));
@@ -268,10 +267,9 @@ TEST_F(OwnServiceTest, UnreachableServiceFailsQueriesAndStatements) {
 
 TEST_F(OwnServiceTest, AddressCredentialsAreNeverShown) {
     WriteFile(KeyPath(), "k");
-    OwnService service(database.ServiceText(), database.AppDir());
-    ASSERT_TRUE(service.Why().isEmpty());
-    service.Stop();
-    const QString port = service.Address().section(u':', -1);
+    const ClosedPort gone;
+    ASSERT_FALSE(gone.Address().isEmpty());
+    const QString port = gone.Port();
     for (const QString& address : {QStringLiteral("http://clerk:secret@127.0.0.1:") + port + u'/',
                                    QStringLiteral("http://clerk:secret@/no-host")}) {
         person.Clear();
@@ -300,7 +298,9 @@ TEST_F(OwnServiceTest, TheClerkIsToldInChinese) {
     WriteFile(KeyPath(), "service key\r\nx\r\n");
     OwnService service(database.ServiceText(), database.AppDir());
     ASSERT_TRUE(service.Why().isEmpty()) << service.Why().toStdString();
-    const QString port = service.Address().section(u':', -1);
+    const ClosedPort gone;
+    ASSERT_FALSE(gone.Address().isEmpty());
+    const QString port = gone.Port();
     struct Case {
         const char* name;
         QString address;
@@ -313,8 +313,8 @@ TEST_F(OwnServiceTest, TheClerkIsToldInChinese) {
          QStringLiteral("遠端服務拒絕了這個要求：簽章或金鑰不符")},
         {"NotAnAddress", QStringLiteral("http://clerk:secret@/no-host"), [] {},
          QStringLiteral("不是遠端服務的位址")},
-        {"ServiceGone", QStringLiteral("http://clerk:secret@127.0.0.1:") + port + u'/',
-         [&] { service.Stop(); }, QStringLiteral("遠端服務 http://127.0.0.1:") + port},
+        {"ServiceGone", QStringLiteral("http://clerk:secret@127.0.0.1:") + port + u'/', [] {},
+         QStringLiteral("遠端服務 http://127.0.0.1:") + port},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
