@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <chrono>
 #include <memory>
+#include <optional>
 
 #include "SharedResultSet.h"
 
@@ -57,6 +58,16 @@ class Gateway {
         return true;
     }
 
+    // Runs write statements as ExecuteStatements does, then the queries, and answers each
+    // query's rows in order; nothing when ExecuteStatements answered false. In a transaction the
+    // queries see the writes. Remote mode: one call, whose queries the service answers after
+    // the writes in the same transaction.
+    virtual std::optional<QVector<QVector<SharedResultSet::Row>>> ExecuteAndRead(
+        const QStringList& statements, const QStringList& queries) {
+        if (!ExecuteStatements(statements)) return std::nullopt;
+        return ReadAnswers(queries);
+    }
+
     // Closes the connection for good (exit, failed right check).
     virtual void Close() = 0;
 
@@ -77,6 +88,17 @@ class Gateway {
     }
 
   protected:
+    // The rows of each query, one after the other.
+    QVector<QVector<SharedResultSet::Row>> ReadAnswers(const QStringList& queries) {
+        QVector<QVector<SharedResultSet::Row>> answers;
+        for (QString query : queries) {
+            OpenResultSet(query);
+            answers.append(ResultSet()->Rows());
+            ReleaseDataObjects();
+        }
+        return answers;
+    }
+
     // For a mode's OpenResultSet: true when the answer this text had before is the result
     // again. The set is a new one, as for a query that ran.
     bool ReuseAnswer(const QString& statement) {

@@ -64,8 +64,8 @@ frmTF40110::frmTF40110(RunContext& run, Dialogs& dialogs, Clock today, QWidget* 
       cellAcceptance_(context_, table_, feeLines_),
       lineCommands_(context_, table_, feeLines_, feeGrid_),
       picker_(context_, table_, feeLines_, pickerModel_, cellAcceptance_),
-      saving_(context_, table_, feeGrid_, classRoster_, run.UserId),
-      deletion_(context_),
+      saving_(context_, table_, feeLines_, feeGrid_, classRoster_, run.UserId),
+      deletion_(context_, feeLines_),
       commands_(run, context_, feeLines_, lineCommands_, saving_, deletion_, *this),
       resizer_(*this, w_.Toolbar1, w_.Toolbar2),
       keyLocks_(new KeyLockPanels(*w_.CapsPanel, *w_.NumPanel, this)) {

@@ -38,7 +38,8 @@ class BatchOperationTest : public testing::TestWithParam<Backend> {
     // Posts a batch as a client would, with the statements signed, then one checksum forged.
     httplib::Result PostForged(const QStringList& sql, int forged) {
         const StatementKey key = Key();
-        RemoteWire::BatchArguments arguments{{}, {key.KeyFileLine2}};
+        RemoteWire::BatchArguments arguments;
+        arguments.extra = {key.KeyFileLine2};
         for (QString statement : sql) {
             SignStatement(key, statement);
             arguments.signedStatements.append(statement);
