@@ -37,7 +37,10 @@ class Gateway {
     // transaction holding the same turn runs on the database. Raises DbError with
     // DbError::TimeoutNumber when the turn is not free within `wait`. End it with
     // CommitTransaction or RollbackTransaction. Without a way to hold turns (here: a plain
-    // transaction) only the transaction itself is given.
+    // transaction) only the transaction itself is given. The remote mode notes the turn and
+    // the turn's queries with their answers for the one call that writes (ExecuteStatements,
+    // ExecuteAndRead): the service holds the turn for it and refuses it with ReadsChanged when
+    // a query answers otherwise there.
     virtual void BeginTurn(qint64 turn, std::chrono::milliseconds wait) {
         (void)turn;
         (void)wait;

@@ -1,7 +1,6 @@
 #include "BatchOperation.h"
 
 #include <QDebug>
-#include <string_view>
 #include <variant>
 
 #include "BatchReads.h"
@@ -38,7 +37,8 @@ BatchAnswer Refuse(int status, const QString& description, const QString& caller
 
 // The SQL texts of signed texts, or the refusal naming the first that is not signed.
 std::variant<QStringList, BatchAnswer> Verified(const QStringList& signedTexts, const char* what,
-                                                const StatementKey& key, const QString& caller) {
+                                                const StatementKey& key, const QString& caller,
+                                                bool positionInError = false) {
     QStringList sql;
     for (const QString& signedText : signedTexts) {
         const auto text = VerifiedStatement(key, signedText);
@@ -48,7 +48,7 @@ std::variant<QStringList, BatchAnswer> Verified(const QStringList& signedTexts, 
                           QStringLiteral("%1 %2 is not signed with this service's key")
                               .arg(QLatin1String(what))
                               .arg(position),
-                          caller, what == std::string_view("statement") ? position : 0);
+                          caller, positionInError ? position : 0);
         sql.append(*text);
     }
     return sql;
@@ -69,7 +69,7 @@ std::variant<AdmittedBatch, BatchAnswer> Admit(const RemoteWire::BatchArguments&
     QStringList queries;
     for (const RemoteWire::Expectation& expectation : arguments.expectations)
         queries.append(expectation.signedQuery);
-    auto statements = Verified(arguments.signedStatements, "statement", key, caller);
+    auto statements = Verified(arguments.signedStatements, "statement", key, caller, true);
     auto expectations = Verified(queries, "expectation", key, caller);
     auto readBacks = Verified(arguments.signedReadBacks, "read-back", key, caller);
     for (auto* refused :
