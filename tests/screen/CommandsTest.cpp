@@ -411,8 +411,8 @@ TEST_F(CommandsTest, TheClassViewGetsTheMonthAndClassAndTheStudentIsReadAgain) {
     qputenv("TF40130_CLASS_NO", "C9");  // the screen's own class, not the caller's, is handed on
     qputenv("TF_STUB_DATABASE", db->Database().ConnectionText().toUtf8());
     qputenv("TF_STUB_SQL",
-            "INSERT INTO TFM05 (BRANCH,CLASS_NO,FEE_YM,FEE_WAY,STUD_NO,COLL_AMT,PAY_AMT) VALUES "
-            "('01','C1','201106','1','S1',0,3000)");
+            "INSERT INTO TFT09 (BRANCH,CLASS_NO,FEE_YM,STUD_NO,FEE_WAY,PAY_SEQ,PAY_AMT) VALUES "
+            "('01','C1','201106','S1','1','0001',3000)");
     const QString release = root.filePath(QStringLiteral("release"));
     qputenv("TF_STUB_WAIT_FOR", QFile::encodeName(release));
     std::optional<bool> visibleMeanwhile;
