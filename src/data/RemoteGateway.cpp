@@ -1,5 +1,7 @@
 #include "RemoteGateway.h"
 
+#include <QFileInfo>
+
 #include "DbErrorMessage.h"
 #include "RemoteObject.h"
 #include "RemoteWire.h"
@@ -10,8 +12,12 @@ namespace {
 
 class RemoteGateway final : public Gateway {
   public:
-    RemoteGateway(const QString& address, StatementKey key, Dialogs& dialogs)
-        : address_(address), key_(std::move(key)), dialogs_(dialogs) {}
+    RemoteGateway(const QString& address, StatementKey key, Dialogs& dialogs,
+                  bool acceptsNonAtomicSaves)
+        : address_(address),
+          key_(std::move(key)),
+          dialogs_(dialogs),
+          acceptsNonAtomicSaves_(acceptsNonAtomicSaves) {}
 
     short ConnectionMode() const override { return RemoteMode; }
 
@@ -26,8 +32,9 @@ class RemoteGateway final : public Gateway {
 
     bool ExecuteStatement(const QString& statement) override { return RemoteExecute(statement); }
 
-    // One call that the service runs as one transaction; a service that does not know the
-    // call gets the statements one by one, as the suite's own remote object would.
+    // One call that the service runs as one transaction. A service that does not know the
+    // call gets the statements one by one only where the installation accepts that a failure
+    // part-way leaves the first ones written; elsewhere nothing is written.
     bool ExecuteStatements(const QStringList& statements) override {
         ForgetAnswers();
         RemoteWire::BatchArguments arguments;
@@ -45,7 +52,14 @@ class RemoteGateway final : public Gateway {
             throw;
         }
         ReleaseDataObjects();
-        return ran || Gateway::ExecuteStatements(statements);
+        if (ran) return true;
+        if (!acceptsNonAtomicSaves_)
+            throw DbError(RemoteWire::TransportErrorNumber,
+                          QStringLiteral("遠端服務不能整批執行存檔的敘述，為免資料只寫入一半，"
+                                         "本次沒有寫入任何資料。請通知系統人員更新遠端服務。\n"
+                                         "the remote service answered 404 to %1")
+                              .arg(RemoteWire::BatchOperation));
+        return Gateway::ExecuteStatements(statements);
     }
 
     // Every remote statement stands alone on the server.
@@ -91,6 +105,7 @@ class RemoteGateway final : public Gateway {
     QString address_;
     StatementKey key_;
     Dialogs& dialogs_;
+    bool acceptsNonAtomicSaves_;
     DataSpace dataSpace_;  // one for the whole run, so that its connection stays open
     std::unique_ptr<RemoteObject> remoteObject_;
 };
@@ -99,7 +114,8 @@ class RemoteGateway final : public Gateway {
 
 std::unique_ptr<Gateway> OpenRemoteGateway(const QString& address, const QString& appDir,
                                            Dialogs& dialogs) {
-    return std::make_unique<RemoteGateway>(address, LoadStatementKey(KeyFilePath(appDir)), dialogs);
+    return std::make_unique<RemoteGateway>(address, LoadStatementKey(KeyFilePath(appDir)), dialogs,
+                                           QFileInfo::exists(appDir + NonAtomicSaveFileName));
 }
 
 void ReportRemoteOutcome(Dialogs& dialogs, bool ran, const std::optional<DbError>& pending,

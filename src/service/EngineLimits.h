@@ -5,6 +5,8 @@
 #include <memory>
 #include <optional>
 
+#include "SqlTokens.h"
+
 class DirectGateway;
 
 // What the service allows a signed statement to do, and for how long, told to the database
@@ -16,6 +18,9 @@ class EngineLimits {
     using Clock = std::chrono::steady_clock;
 
     virtual ~EngineLimits() = default;
+
+    // Whose rules read the statements' text.
+    virtual SqlDialect Dialect() const = 0;
 
     // Why the client's statement may not run (not one statement, or not of an allowed kind);
     // nothing when it may. Runs nothing.

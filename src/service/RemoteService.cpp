@@ -50,7 +50,7 @@ HttpReply ErrorReply(const DbError& error) {
 }
 
 StatementBounds BoundsOf(const ServiceSettings& settings) {
-    return {settings.statementLimit, settings.maxAnswerBytes};
+    return {settings.statementLimit, settings.maxAnswerBytes, settings.statements};
 }
 
 }  // namespace

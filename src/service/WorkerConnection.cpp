@@ -24,11 +24,19 @@ bool WorkerConnection::ExecuteStatement(const QString& statement) {
     return ran;
 }
 
+std::optional<QString> WorkerConnection::Refusal(const QString& sql) const {
+    if (bounds_.statements == StatementPolicy::AnyDml) return limits_->Refusal(sql);
+    if (IsSuiteStatement(sql, limits_->Dialect())) return std::nullopt;
+    return QStringLiteral(
+        "此敘述不是本系統程式所用的敘述，服務不予執行。\n"
+        "not a statement of the suite's programs");
+}
+
 template <typename Run>
 void WorkerConnection::Checked(const QString& sql, Run run) {
     if (interrupted_)
         throw DbError(DbError::TimeoutNumber, QStringLiteral("the service is stopping"));
-    if (const auto why = limits_->Refusal(sql)) throw StatementRefused(*why);
+    if (const auto why = Refusal(sql)) throw StatementRefused(*why);
     limits_->Arm(EngineLimits::Clock::now() + bounds_.time);
     try {
         run();

@@ -291,9 +291,9 @@ class ServiceProgramTest : public testing::Test {
         keyFile.write("program key\n");
         keyFile.close();
         program.setProcessChannelMode(QProcess::MergedChannels);
-        program.start(
-            QStringLiteral(TF_SERVICE_PROGRAM),
-            {"--port", "0", "--database", database.ConnectionText(), "--key-file", keyPath});
+        program.start(QStringLiteral(TF_SERVICE_PROGRAM),
+                      {"--port", "0", "--database", database.ConnectionText(), "--key-file",
+                       keyPath, "--statements", "any-dml"});
         ASSERT_TRUE(program.waitForStarted());
         const QRegularExpression serving(QStringLiteral("serving (http://127\\.0\\.0\\.1:(\\d+))"));
         QRegularExpressionMatch match;
@@ -397,7 +397,10 @@ INSTANTIATE_TEST_SUITE_P(
                        "--tls-client-ca", "ca.pem"},
                       ""},
         ArgumentsCase{"UnknownOption", {"--database", "x", "--public"}, "public"},
-        ArgumentsCase{"StrayArgument", {"--database", "x", "extra"}, "extra"}),
+        ArgumentsCase{"StrayArgument", {"--database", "x", "extra"}, "extra"},
+        ArgumentsCase{"AnyDml", {"--database", "x", "--statements", "any-dml"}, ""},
+        ArgumentsCase{
+            "StatementsUnknown", {"--database", "x", "--statements", "all"}, "--statements"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ServiceArgumentsDefaultsTest, StayOnLoopbackWithTheProgramsKeyFile) {
@@ -411,6 +414,7 @@ TEST(ServiceArgumentsDefaultsTest, StayOnLoopbackWithTheProgramsKeyFile) {
     EXPECT_FALSE(settings.UsesTls());
     EXPECT_EQ(settings.statementLimit, std::chrono::seconds(30));
     EXPECT_EQ(settings.maxAnswerBytes, 16 * 1024 * 1024);
+    EXPECT_EQ(settings.statements, StatementPolicy::Suite);
 }
 
 }  // namespace
