@@ -18,9 +18,10 @@ const QString KindNotAllowed =
 
 // Names no statement of the suite holds and that reach beyond a call's own rows: the session's
 // settings (set_config), the system catalogs and functions (pg_settings, pg_advisory_lock,
-// pg_sleep ...) and large objects.
+// pg_sleep ...), large objects, and SQLite's tokenizer pointers.
 bool ForbiddenName(QStringView name) {
     return name.compare(u"set_config", Qt::CaseInsensitive) == 0 ||
+           name.compare(u"fts3_tokenizer", Qt::CaseInsensitive) == 0 ||
            name.startsWith(u"pg_", Qt::CaseInsensitive) ||
            name.startsWith(u"lo_", Qt::CaseInsensitive);
 }
@@ -102,7 +103,7 @@ class SqliteLimits final : public EngineLimits {
   public:
     SqlDialect Dialect() const override { return SqlDialect::Sqlite; }
 
-    explicit SqliteLimits(sqlite3* db) : db_(db) {
+    SqliteLimits(sqlite3* db, StatementPolicy policy) : db_(db), policy_(policy) {
         sqlite3_set_authorizer(db_, &Authorize, this);
         sqlite3_progress_handler(db_, ProgressSteps, &Progress, this);
     }
@@ -190,28 +191,52 @@ class SqliteLimits final : public EngineLimits {
         return rc == SQLITE_OK && statements == 1 ? Verdict::Allowed : Verdict::Unprepared;
     }
 
-    static int Authorize(void* self, int action, const char*, const char*, const char*,
+    // The tables the suite's programs write, and the functions their statements call.
+    static bool Written(const char* table) {
+        for (const char* name : {"TFT08", "TFM05", "TFM06", "TFT09"})
+            if (sqlite3_stricmp(table, name) == 0) return true;
+        return false;
+    }
+    static bool Called(const char* function) {
+        for (const char* name : {"substr", "count", "sum", "max", "coalesce", "like"})
+            if (sqlite3_stricmp(function, name) == 0) return true;
+        return false;
+    }
+
+    // Reads anywhere; calls only the functions the suite's statements call; writes rows, and
+    // where only the suite's statements run only rows of the tables the suite writes (under
+    // --statements any-dml other programs write tables of their own).
+    static int Authorize(void* self, int action, const char* first, const char* second, const char*,
                          const char*) {
         auto* limits = static_cast<SqliteLimits*>(self);
         if (!limits->checking_) return SQLITE_OK;
+        bool allowed = false;
         switch (action) {
             case SQLITE_SELECT:
             case SQLITE_READ:
+            case SQLITE_RECURSIVE:
+                allowed = true;
+                break;
             case SQLITE_INSERT:
             case SQLITE_UPDATE:
             case SQLITE_DELETE:
+                allowed = limits->policy_ == StatementPolicy::AnyDml || (first && Written(first));
+                break;
             case SQLITE_FUNCTION:
-            case SQLITE_RECURSIVE:
-                return SQLITE_OK;
+                allowed = second && Called(second);
+                break;
             default:  // schema, PRAGMA, ATTACH/DETACH, transactions, savepoints ...
-                limits->denied_ = true;
-                return SQLITE_DENY;
+                break;
         }
+        if (allowed) return SQLITE_OK;
+        limits->denied_ = true;
+        return SQLITE_DENY;
     }
 
     static int Progress(void* self) { return static_cast<SqliteLimits*>(self)->deadline_.Passed(); }
 
     sqlite3* db_;
+    const StatementPolicy policy_;
     QSet<QString> allowedShapes_;  // templates checked clean on this connection
     QString shape_;                // the template of the text checked last, its storage kept
     bool checking_ = false;        // only the worker's own thread touches these two
@@ -280,10 +305,11 @@ class TextLimits final : public EngineLimits {
 }  // namespace
 
 std::unique_ptr<EngineLimits> MakeEngineLimits(DirectGateway& database,
-                                               std::chrono::milliseconds statementLimit) {
+                                               std::chrono::milliseconds statementLimit,
+                                               StatementPolicy policy) {
     const QVariant handle = database.DriverHandle();
     if (database.DriverName() == u"QSQLITE")
-        return std::make_unique<SqliteLimits>(*static_cast<sqlite3* const*>(handle.data()));
+        return std::make_unique<SqliteLimits>(*static_cast<sqlite3* const*>(handle.data()), policy);
     if (database.DriverName() == u"QPSQL")
         return std::make_unique<PostgresLimits>(*static_cast<PGconn* const*>(handle.data()),
                                                 statementLimit);

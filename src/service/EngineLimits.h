@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "SqlTokens.h"
+#include "SuiteStatements.h"
 
 class DirectGateway;
 
@@ -45,4 +46,5 @@ class EngineLimits {
 // The limits for a connection of the service; `statementLimit` bounds every statement, also on
 // engines that enforce it themselves (PostgreSQL's statement_timeout).
 std::unique_ptr<EngineLimits> MakeEngineLimits(DirectGateway& database,
-                                               std::chrono::milliseconds statementLimit);
+                                               std::chrono::milliseconds statementLimit,
+                                               StatementPolicy policy);

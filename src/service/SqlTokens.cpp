@@ -142,7 +142,9 @@ class Lexer {
                              end + 1 < sql_.size() &&
                              (sql_.at(end + 1) == u'\'' || sql_.at(end + 1) == u'"');
         if (unicode) {
-            if (dialect_ != SqlDialect::Postgres) return Emit(SqlToken::Word, end);
+            // PostgreSQL reads U&"..." as a name spelt in escapes, SQLite as U & "...".
+            if (dialect_ == SqlDialect::Unknown) return false;
+            if (dialect_ == SqlDialect::Sqlite) return Emit(SqlToken::Word, end);
             return Quoted(SqlToken::SpecialLiteral, end + 1, sql_.at(end + 1),
                           BackslashRule::Plain);
         }

@@ -38,5 +38,5 @@ struct SqlToken {
 // The tokens of the text as the dialect's engine reads it. Nothing when the text cannot be read
 // with certainty: a literal, name or comment left open, a NUL character, and for an unknown
 // engine anything engines read differently (a backslash in a literal, a comment inside a
-// comment, "$", a prefixed literal).
+// comment, "$", a prefixed literal or name).
 std::optional<QList<SqlToken>> SqlTokens(const QString& sql, SqlDialect dialect);

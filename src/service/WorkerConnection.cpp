@@ -4,7 +4,7 @@ WorkerConnection::WorkerConnection(const QString& databaseText, const QString& a
                                    StatementBounds bounds)
     : database_(databaseText, appDir),
       bounds_(bounds),
-      limits_(MakeEngineLimits(database_, bounds.time)) {
+      limits_(MakeEngineLimits(database_, bounds.time, bounds.statements)) {
     database_.SetAnswerLimit(bounds.answerCharacters);
 }
 

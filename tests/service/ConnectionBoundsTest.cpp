@@ -116,9 +116,10 @@ TEST_F(ConnectionBoundsTest, SlowAndIdleConnectionsHoldNoWorker) {
 TEST_F(ConnectionBoundsTest, AnswersReadLateHoldNoWorker) {
     constexpr int Rows = 6000;  // 6 MB, beyond the largest send buffer of the system
     QString sql = QStringLiteral(
-                      "select n, hex(zeroblob(500)) from (with recursive r(n) as (select 1 "
+                      "select n, '%2' from (with recursive r(n) as (select 1 "
                       "union all select n + 1 from r where n < %1) select n from r)")
-                      .arg(Rows);
+                      .arg(Rows)
+                      .arg(QString(1000, u'0'));
     SignStatement(key, sql);
     const std::string body = RemoteWire::EncodeArguments({sql}).toStdString();
     std::vector<std::unique_ptr<RawConnection>> readers;
