@@ -146,7 +146,8 @@ class SqliteLimits final : public EngineLimits {
         checking_ = false;
         deadline_.Disarm();
     }
-    bool CutShort() const override { return deadline_.CutShort(); }
+    // Interrupt() ends a statement without the progress handler seeing the stop.
+    bool CutShort() const override { return deadline_.CutShort() || deadline_.Stopping(); }
     void Interrupt() override {
         deadline_.Stop();
         if (deadline_.Armed()) sqlite3_interrupt(db_);

@@ -331,10 +331,15 @@ TEST_F(ServiceProgramTest, ServesUntilSigtermAndStopsCleanly) {
 
 TEST_F(ServiceProgramTest, SigtermCutsARunawayStatementShort) {
     // Far below its 30-second time limit: only the stop can end this statement in time.
-    std::thread caller([this] {
+    std::optional<DbError> answered;
+    std::thread caller([this, &answered] {
         httplib::Client client("127.0.0.1", port);
-        Query(client, QStringLiteral("select count(*) from (with recursive r(n) as (select 1 "
-                                     "union all select n + 1 from r) select n from r) t"));
+        const auto result =
+            Query(client, QStringLiteral("select count(*) from (with recursive r(n) as (select 1 "
+                                         "union all select n + 1 from r) select n from r) t"));
+        if (result && result->status != 200)
+            answered =
+                RemoteWire::DecodeError(QByteArray::fromStdString(result->body), result->status);
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     program.terminate();
@@ -343,6 +348,9 @@ TEST_F(ServiceProgramTest, SigtermCutsARunawayStatementShort) {
     caller.join();
     EXPECT_TRUE(ended) << "still running 5 s after SIGTERM";
     EXPECT_EQ(program.exitCode(), 0) << program.readAll().toStdString();
+    // The program shows the congestion number as network congestion: try again later.
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(answered->Number(), DbError::TimeoutNumber) << answered->Description().toStdString();
 }
 
 struct ArgumentsCase {
