@@ -73,8 +73,10 @@ class Stress {
     // Starts the program; its port, or 0.
     int StartService(QProcess& service) const {
         service.setProcessChannelMode(QProcess::MergedChannels);
+        // The widest setting: the hostile statements reach the engine, as from another program
+        // of a mixed installation.
         service.start(program_, {"--port", "0", "--database", databaseText_, "--key-file", keyPath_,
-                                 "--workers", "14"});
+                                 "--workers", "14", "--statements", "any-dml"});
         QString log;
         const QRegularExpression serving(QStringLiteral("serving http://127\\.0\\.0\\.1:(\\d+)"));
         QRegularExpressionMatch match;

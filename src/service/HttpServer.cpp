@@ -27,6 +27,10 @@ namespace {
 constexpr int IoThreads = 1;
 // No request of the service has long headers.
 constexpr std::uint32_t MaxHeaderBytes = 16 * 1024;
+// What of a request is held before it is parsed: the headers whole, a chunk's size line with
+// its extensions, the trailer. The body is taken out of it as it arrives, so no part of a
+// request can hold more memory than this, however it is sent.
+constexpr std::size_t MaxUnparsedBytes = MaxHeaderBytes + 1024;
 // Replies larger than this leave freed memory the allocator would otherwise keep.
 constexpr std::size_t LargeReplyBytes = 1024 * 1024;
 
@@ -123,8 +127,13 @@ class Session : public std::enable_shared_from_this<Session<Stream>> {
             return Write(Refusal(413, QStringLiteral("the request body is larger than %1 bytes")
                                           .arg(server_.options().maxBodyBytes)),
                          false);
-        if (ec == http::error::header_limit)
+        const bool tooLarge = ec == http::error::buffer_overflow;
+        if (ec == http::error::header_limit || (tooLarge && !parser_->is_header_done()))
             return Write(Refusal(431, QStringLiteral("the request headers are too large")), false);
+        if (tooLarge)
+            return Write(
+                Refusal(413, QStringLiteral("a chunk's extensions or the trailer are too large")),
+                false);
         if (ec) {
             // Nothing came, the client left, or the request took too long: just close. A
             // request that is not HTTP is told so.
@@ -220,7 +229,7 @@ class Session : public std::enable_shared_from_this<Session<Stream>> {
         buffer_.clear();
         beast::get_lowest_layer(stream_).expires_after(std::chrono::seconds(1));
         stream_.async_read_some(
-            buffer_.prepare(64 * 1024),
+            buffer_.prepare(buffer_.max_size()),
             [self = this->shared_from_this(), left](beast::error_code ec, std::size_t n) {
                 if (!ec && n < left) self->Discard(left - n);
             });
@@ -231,7 +240,7 @@ class Session : public std::enable_shared_from_this<Session<Stream>> {
     Stream stream_;
     HttpServer::Impl& server_;
     std::string remoteAddress_;
-    beast::flat_buffer buffer_;
+    beast::flat_buffer buffer_{MaxUnparsedBytes};
     std::optional<http::request_parser<http::string_body>> parser_;
     std::optional<http::response<http::string_body>> response_;
     std::optional<http::response_serializer<http::string_body>> serializer_;
