@@ -104,6 +104,10 @@ class SqliteLimits final : public EngineLimits {
     SqlDialect Dialect() const override { return SqlDialect::Sqlite; }
 
     SqliteLimits(sqlite3* db, StatementPolicy policy) : db_(db), policy_(policy) {
+        // One LIKE step or one value can take longer, or more memory, than the time limit and
+        // the progress handler see: no value of the suite comes near these.
+        sqlite3_limit(db_, SQLITE_LIMIT_LENGTH, MaxValueBytes);
+        sqlite3_limit(db_, SQLITE_LIMIT_LIKE_PATTERN_LENGTH, MaxLikePatternBytes);
         sqlite3_set_authorizer(db_, &Authorize, this);
         sqlite3_progress_handler(db_, ProgressSteps, &Progress, this);
     }
@@ -167,6 +171,8 @@ class SqliteLimits final : public EngineLimits {
 
   private:
     static constexpr int ProgressSteps = 4000;
+    static constexpr int MaxValueBytes = 1024 * 1024;
+    static constexpr int MaxLikePatternBytes = 256;
     static constexpr qsizetype MaxShapes = 256;
 
     enum class Verdict { Allowed, Denied, Several, Unprepared };

@@ -141,6 +141,32 @@ TEST_P(StatementLimitsTest, RunawayStatementIsStoppedWithTheCongestionNumber) {
               200);
 }
 
+// What a single step of SQLite does is beyond the progress handler: its values and patterns
+// are bounded instead, so that such a statement fails at once.
+class SqliteStepTest : public StatementLimitsTest {};
+
+TEST_P(SqliteStepTest, HugeValuesAndPatternsFailAtOnce) {
+    const struct {
+        const char* name;
+        QString sql;
+        const char* says;
+    } cases[] = {
+        {"DoublingValue",
+         "select count(*) from (with recursive r(n, s) as (select 1, 'abcd' union all select "
+         "n + 1, s || s from r where n < 22) select n from r)",
+         "too big"},
+        {"LongLikePattern",
+         "select count(*) from TCM00 where SYS_NAME like '" + QString(300, u'%') + "a'", "pattern"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Answer answer = Call(QStringLiteral("Qry_Data"), c.sql);
+        EXPECT_EQ(answer.status, 500);
+        EXPECT_TRUE(answer.description.contains(QString::fromLatin1(c.says)))
+            << answer.description.toStdString();
+    }
+}
+
 TEST_P(StatementLimitsTest, AnswerBeyondTheBoundIsRefusedClearly) {
     const Answer tooLarge = Call(
         QStringLiteral("Qry_Data"),
@@ -198,6 +224,9 @@ TEST_P(SqliteFileTest, DeletedFileIsNotCreatedAgainAndIsUsedOnceRestored) {
     EXPECT_TRUE(missing.Start().contains(QStringLiteral("does not exist")));
     EXPECT_FALSE(QFileInfo::exists(file));
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, SqliteStepTest,
+                         testing::Values(Backend{QStringLiteral("sqlite")}), BackendName);
 
 INSTANTIATE_TEST_SUITE_P(Engines, SqliteFileTest,
                          testing::Values(Backend{QStringLiteral("sqlite")}), BackendName);
