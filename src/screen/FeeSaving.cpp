@@ -5,6 +5,7 @@
 #include "ClassRoster.h"
 #include "FeeGridModel.h"
 #include "FeeLineTable.h"
+#include "FeeStatements.h"
 #include "HandlerRun.h"
 #include "ProcessingFlag.h"
 #include "ScreenContext.h"
@@ -30,25 +31,6 @@ const QString Paragraph = QStringLiteral("\r\n\r\n");
 constexpr int RosterRowsInView = 18;
 constexpr int RosterRowsAbove = 10;
 
-QString Quoted(const QString& value) {
-    return u'\'' + QuoteDoubled(value) + u'\'';
-}
-
-// A value as the statements write it: quoted, followed by the separator.
-QString Value(const QString& value) {
-    return Quoted(value) + QStringLiteral(" , ");
-}
-
-// Today's date and the time, as each statement is built.
-struct Stamp {
-    QString date;
-    QString time;
-};
-
-Stamp StampOf(const QDateTime& now) {
-    return {now.toString(QStringLiteral("yyyyMMdd")), now.toString(QStringLiteral("HHmmss"))};
-}
-
 bool IsFeeWay(const QString& way) {
     return way == u"1" || way == u"2" || way == u"3";
 }
@@ -59,69 +41,6 @@ QString PaymentsPosted() {
                        QStringLiteral("方可變更應收費用."),
                        QStringLiteral("注意:修改<應收金額>後記得重新入帳.")}
         .join(Paragraph);
-}
-
-// What stands between the student's rows and the statements' end: the student month's keys.
-QString StudentMonthCondition(const QString& branch, const StudentMonth& key) {
-    return QStringLiteral(" Where STUD_NO = '") + QuoteDoubled(key.StudNo.trimmed()) +
-           QStringLiteral("' ") + QStringLiteral(" AND BRANCH = '") + QuoteDoubled(branch) +
-           QStringLiteral("' ") + QStringLiteral(" AND CLASS_NO = '") + QuoteDoubled(key.ClassKey) +
-           QStringLiteral("' ");
-}
-
-QString DeleteLines(const QString& branch, const StudentMonth& key) {
-    return QStringLiteral("Delete From TFT08 ") + StudentMonthCondition(branch, key) +
-           QStringLiteral(" AND FEE_YM = '") + QuoteDoubled(key.FeeMonth) + QStringLiteral("' ");
-}
-
-QString DeleteSummary(const QString& branch, const StudentMonth& key, const QString& way) {
-    return QStringLiteral("DELETE FROM TFM05 ") + StudentMonthCondition(branch, key) +
-           QStringLiteral(" AND FEE_WAY='") + way + QStringLiteral("' ") +
-           QStringLiteral(" AND FEE_YM = '") + QuoteDoubled(key.FeeMonth) + QStringLiteral("' ");
-}
-
-// The summary row of a fee way from the stored lines: the ordinary row (paid: the paid
-// amount) sums every kind but "Z3", the "Z3" row (paid: none) the "Z3" lines.
-QString InsertSummary(const QString& branch, const StudentMonth& key, const QString& way,
-                      const QString& user, const Stamp& stamp, const std::optional<QString>& paid) {
-    const QString head =
-        QStringLiteral(
-            " INSERT INTO TFM05 (BRANCH,CLASS_NO,FEE_YM,FEE_WAY,STUD_NO,COLL_AMT,PAY_AMT,"
-            "MONTH_COLL_AMT,MONTH_PAY_AMT,ACCT_EMP,") +
-        QStringLiteral(" ENTRY_ID, ENTRY_DATE, ENTRY_TIME, ") +
-        QStringLiteral(" MODIFY_ID, MODIFY_DATE, MODIFY_TIME ");
-    const QString amounts =
-        paid ? QStringLiteral(" ) SELECT BRANCH,CLASS_NO,FEE_YM,FEE_WAY,STUD_NO,SUM(ADJ_AMT),") +
-                   *paid + QStringLiteral(",SUM(ADJ_AMT),0,")
-             : QStringLiteral(
-                   " ) SELECT "
-                   "BRANCH,CLASS_NO,FEE_YM,FEE_WAY,STUD_NO,SUM(ADJ_AMT),0,SUM(ADJ_AMT),0,");
-    const QString stamps = Value(user) + Value(user) + Value(stamp.date) + Value(stamp.time) +
-                           (paid ? Value(user) : QStringLiteral("'Z3'") + QStringLiteral(" , ")) +
-                           Value(stamp.date) + Quoted(stamp.time) + QStringLiteral("  ");
-    return head + amounts + stamps + QStringLiteral(" FROM TFT08  WHERE 1 = 1 ") +
-           QStringLiteral(" and STUD_NO = '") + QuoteDoubled(key.StudNo.trimmed()) +
-           QStringLiteral("' ") + QStringLiteral(" AND BRANCH = '") + QuoteDoubled(branch) +
-           QStringLiteral("' ") + QStringLiteral(" AND CLASS_NO = '") + QuoteDoubled(key.ClassKey) +
-           QStringLiteral("' ") + QStringLiteral(" AND FEE_WAY='") + way + QStringLiteral("' ") +
-           (paid ? QStringLiteral(" AND FEE_KIND <> 'Z3' ")
-                 : QStringLiteral(" AND FEE_KIND = 'Z3' ")) +
-           QStringLiteral(" AND FEE_YM = '") + QuoteDoubled(key.FeeMonth) + QStringLiteral("' ") +
-           QStringLiteral(" GROUP BY BRANCH,CLASS_NO,FEE_YM,FEE_WAY,STUD_NO ");
-}
-
-// The paid amount of TFT09 for the student month, of one fee way or of all, to whole units.
-double PaidAmount(Gateway& db, const QString& branch, const StudentMonth& key,
-                  const QString& way = {}) {
-    const QString wayCondition =
-        way.isEmpty() ? QString() : QStringLiteral(" and FEE_WAY = '") + way + QStringLiteral("'");
-    const QString condition = QStringLiteral("BRANCH='") + QuoteDoubled(branch) +
-                              QStringLiteral("'") + wayCondition +
-                              QStringLiteral(" AND STUD_NO='") + QuoteDoubled(key.StudNo) +
-                              QStringLiteral("' AND FEE_YM='") + QuoteDoubled(key.FeeMonth) +
-                              QStringLiteral("' AND CLASS_NO");
-    return RoundHalfEven(TextValue(LookupFields(db, QStringLiteral("SUM(PAY_AMT)"),
-                                                QStringLiteral("TFT09"), condition, key.ClassKey)));
 }
 
 }  // namespace
@@ -297,32 +216,20 @@ QStringList FeeSaving::LineWrites(const StudentMonth& key) {
 }
 
 QStringList FeeSaving::SummaryWrites(const StudentMonth& key, const QString& way) {
-    const QString paid = PlainNumber(PaidAmount(context_.db, context_.branch, key, way));
-    return {DeleteSummary(context_.branch, key, way),
-            InsertSummary(context_.branch, key, way, userId_, StampOf(now_()), paid),
-            InsertSummary(context_.branch, key, way, userId_, StampOf(now_()), std::nullopt)};
+    return SummaryRebuild(context_.db, context_.branch, key, way, userId_, now_);
 }
 
 QString FeeSaving::InsertLine(const StudentMonth& key, int row) const {
     auto cell = [this, row](int column) { return table_.Cell(row, column); };
-    auto amount = [&cell](int column) {
-        return PlainNumber(AmountValue(cell(column))) + QStringLiteral(" , ");
-    };
-    const Stamp stamp = StampOf(now_());
-    return QStringLiteral(
-               "Insert Into TFT08 ( BRANCH,CLASS_NO,FEE_YM,STUD_NO,DATA_SEQ,FEE_KIND,FEE_WAY,") +
-           QStringLiteral("FEE_AMT,DISC_AMT,ADJ_AMT,REMK,REMK2,") +
-           QStringLiteral(" ENTRY_ID, ENTRY_DATE, ENTRY_TIME, ") +
-           QStringLiteral(" MODIFY_ID, MODIFY_DATE, MODIFY_TIME ") +
-           QStringLiteral(" ) Values ( ") + Value(context_.branch) + Value(key.ClassKey) +
-           Value(key.FeeMonth) + Value(NzText(key.StudNo)) +
-           Quoted(QStringLiteral("%1").arg(row, 4, 10, QLatin1Char('0'))) + QStringLiteral(", ") +
-           Value(NzText(cell(FeeLineTable::FeeKind))) + Value(NzText(cell(FeeLineTable::FeeWay))) +
-           amount(FeeLineTable::Amount) + amount(FeeLineTable::Discount) +
-           amount(FeeLineTable::LineTotal) + SqlLiteral(context_.state.txtREMK) +
-           QStringLiteral(" , ") + SqlLiteral(cell(FeeLineTable::LineRemark)) +
-           QStringLiteral(" , ") + Value(userId_) + Value(stamp.date) + Value(stamp.time) +
-           Value(userId_) + Value(stamp.date) + Quoted(stamp.time) + QStringLiteral(" ) ");
+    const StoredLine line{row,
+                          cell(FeeLineTable::FeeKind),
+                          cell(FeeLineTable::FeeWay),
+                          AmountValue(cell(FeeLineTable::Amount)),
+                          AmountValue(cell(FeeLineTable::Discount)),
+                          AmountValue(cell(FeeLineTable::LineTotal)),
+                          cell(FeeLineTable::LineRemark)};
+    return ::InsertLine(context_.branch, key, line, context_.state.txtREMK, userId_,
+                        StampOf(now_()));
 }
 
 bool FeeSaving::AskSaveChanges() {

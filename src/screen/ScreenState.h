@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <optional>
 
+#include "StudentMonth.h"
+
 // What a combo box with an edit field holds: its entries, the chosen entry (-1 for none) and
 // the text its edit field shows, which may differ from the chosen entry while the user types.
 struct ComboState {
@@ -17,14 +19,6 @@ struct ComboState {
         ListIndex = index;
         Text = Entries.value(index);
     }
-};
-
-// One student's fee month of one class: the key of a student's stored fee lines.
-struct StudentMonth {
-    QString ClassKey;
-    QString FeeMonth;  // "YYYYMM"
-    QString StudNo;
-    bool operator==(const StudentMonth&) const = default;
 };
 
 // The window's own state, living as long as the window. The window shows these values in its

@@ -1,6 +1,6 @@
 #include "ProcessingFlag.h"
 
-#include "ScreenState.h"
+#include "StudentMonth.h"
 #include "data/Queries.h"
 #include "text/TextRoutines.h"
 
