@@ -4,6 +4,7 @@
 
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
@@ -12,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "SpareDescriptor.h"
 #include "WorkerPool.h"
 #include "data/RemoteWire.h"
 
@@ -31,6 +33,8 @@ constexpr std::uint32_t MaxHeaderBytes = 16 * 1024;
 // its extensions, the trailer. The body is taken out of it as it arrives, so no part of a
 // request can hold more memory than this, however it is sent.
 constexpr std::size_t MaxUnparsedBytes = MaxHeaderBytes + 1024;
+// How long accepting pauses when the process is out of descriptors.
+constexpr std::chrono::milliseconds AcceptBackOff{50};
 // Replies larger than this leave freed memory the allocator would otherwise keep.
 constexpr std::size_t LargeReplyBytes = 1024 * 1024;
 
@@ -63,6 +67,7 @@ class HttpServer::Impl {
 
   private:
     void Accept();
+    void ShedAndWait();
 
     // A failure the handler did not expect answers its one call, never ends the service.
     HttpReply Handled(const HttpRequest& request) {
@@ -78,6 +83,8 @@ class HttpServer::Impl {
     asio::io_context io_{IoThreads};
     std::optional<asio::ssl::context> tls_;
     tcp::acceptor acceptor_;
+    asio::steady_timer backOff_{acceptor_.get_executor()};
+    SpareDescriptor spare_;
     WorkerPool pool_;
     std::vector<std::thread> threads_;
     int port_ = 0;
@@ -289,6 +296,9 @@ void HttpServer::Impl::Accept() {
     acceptor_.async_accept(
         asio::make_strand(io_), [this](beast::error_code ec, tcp::socket socket) {
             if (ec == asio::error::operation_aborted || !acceptor_.is_open()) return;
+            if (ec == beast::errc::too_many_files_open ||
+                ec == beast::errc::too_many_files_open_in_system)
+                return ShedAndWait();
             if (!ec) {
                 beast::error_code ignored;
                 socket.set_option(tcp::no_delay(true), ignored);
@@ -308,6 +318,16 @@ void HttpServer::Impl::Accept() {
             }
             Accept();
         });
+}
+
+// Out of descriptors: one waiting caller is shed and accepting waits a moment, so that idle
+// connections can end (or answers be written) meanwhile, with the processor free for them.
+void HttpServer::Impl::ShedAndWait() {
+    spare_.Shed(acceptor_.native_handle());
+    backOff_.expires_after(AcceptBackOff);
+    backOff_.async_wait([this](beast::error_code ec) {
+        if (!ec && acceptor_.is_open()) Accept();
+    });
 }
 
 void HttpServer::Impl::Stop() {

@@ -11,6 +11,9 @@
 #include <atomic>
 #include <thread>
 
+#include <sys/resource.h>
+
+#include "RawConnection.h"
 #include "RemoteService.h"
 #include "TestDatabase.h"
 #include "TestService.h"
@@ -292,8 +295,9 @@ class ServiceProgramTest : public testing::Test {
         keyFile.close();
         program.setProcessChannelMode(QProcess::MergedChannels);
         program.start(QStringLiteral(TF_SERVICE_PROGRAM),
-                      {"--port", "0", "--database", database.ConnectionText(), "--key-file",
-                       keyPath, "--statements", "any-dml"});
+                      QStringList{"--port", "0", "--database", database.ConnectionText(),
+                                  "--key-file", keyPath, "--statements", "any-dml"} +
+                          extraArguments);
         ASSERT_TRUE(program.waitForStarted());
         const QRegularExpression serving(QStringLiteral("serving (http://127\\.0\\.0\\.1:(\\d+))"));
         QRegularExpressionMatch match;
@@ -312,6 +316,7 @@ class ServiceProgramTest : public testing::Test {
 
     TestDatabase database{Backend{QStringLiteral("sqlite")}};
     QString keyPath;
+    QStringList extraArguments;
     QProcess program;
     QString log;
     int port = 0;
@@ -351,6 +356,57 @@ TEST_F(ServiceProgramTest, SigtermCutsARunawayStatementShort) {
     // The program shows the congestion number as network congestion: try again later.
     ASSERT_TRUE(answered);
     EXPECT_EQ(answered->Number(), DbError::TimeoutNumber) << answered->Description().toStdString();
+}
+
+// The program started with few descriptors: `soft` open at first, `hard` at most.
+class FewDescriptorsTest : public ServiceProgramTest {
+  protected:
+    void SetUp() override {}
+    void TearDown() override {
+        program.terminate();
+        program.waitForFinished(10000);
+    }
+    void Start(rlim_t soft, rlim_t hard) {
+        program.setChildProcessModifier([soft, hard] {
+            const rlimit limit{soft, hard};
+            setrlimit(RLIMIT_NOFILE, &limit);
+        });
+        extraArguments = {"--request-seconds", "10"};
+        ServiceProgramTest::SetUp();
+    }
+    // A line of /proc/<pid>/limits, blanks simplified.
+    QString Limits(const char* name) {
+        QFile limits(QStringLiteral("/proc/%1/limits").arg(program.processId()));
+        if (!limits.open(QIODevice::ReadOnly)) return {};
+        for (const QByteArray& line : limits.readAll().split('\n'))
+            if (line.startsWith(name)) return QString::fromLatin1(line).simplified();
+        return {};
+    }
+};
+
+TEST_F(FewDescriptorsTest, TheSoftLimitIsRaisedToTheHardOne) {
+    Start(64, 4096);
+    EXPECT_EQ(Limits("Max open files").toStdString(), "Max open files 4096 4096 files");
+}
+
+// Idle connections that take every descriptor: a caller beyond them is shed instead of waiting
+// unanswered, and calls are answered again as soon as descriptors are free.
+TEST_F(FewDescriptorsTest, CallersBeyondTheDescriptorsAreShed) {
+    Start(64, 64);
+    std::vector<std::unique_ptr<RawConnection>> idle;
+    for (int i = 0; i < 70; ++i) idle.push_back(std::make_unique<RawConnection>(port));
+    RawConnection caller(port);
+    ASSERT_TRUE(caller.Connected());
+    caller.Send(
+        "POST /QMV_v04.clsQMV_v04/Qry_Data HTTP/1.1\r\nHost: tf\r\nContent-Length: 2\r\n\r\n[]");
+    caller.Receive(std::chrono::seconds(5));
+    EXPECT_TRUE(caller.ClosedByService());
+    idle.clear();
+    httplib::Client client("127.0.0.1", port);
+    client.set_read_timeout(5);
+    const auto result = Query(client, QStringLiteral("select count(*) from TCM00"));
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, 200);
 }
 
 struct ArgumentsCase {
