@@ -257,7 +257,7 @@ class SqliteLimits final : public EngineLimits {
 class PostgresLimits final : public EngineLimits {
   public:
     PostgresLimits(PGconn* connection, std::chrono::milliseconds limit)
-        : connection_(connection), cancel_(PQgetCancel(connection)) {
+        : connection_(connection), cancel_(PQgetCancel(connection)), limit_(limit) {
         // The statements' text is read with standard strings: a backslash is a character.
         const QByteArray set = "SET statement_timeout = " + QByteArray::number(limit.count()) +
                                "; SET standard_conforming_strings = on";
@@ -278,7 +278,17 @@ class PostgresLimits final : public EngineLimits {
         if (several) return NotOneStatement;
         return std::nullopt;
     }
-    void Arm(Clock::time_point deadline) override { deadline_.Arm(deadline); }
+    // The statements of a batch share one deadline: inside its transaction a statement may take
+    // only what the ones before it left.
+    void Arm(Clock::time_point deadline) override {
+        deadline_.Arm(deadline);
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left >= limit_ || PQtransactionStatus(connection_) != PQTRANS_INTRANS) return;
+        const QByteArray set = "SET LOCAL statement_timeout = " +
+                               QByteArray::number(std::max<qint64>(1, left.count()));
+        PQclear(PQexec(connection_, set.constData()));
+    }
     void Disarm() override { deadline_.Disarm(); }
     bool CutShort() const override { return deadline_.Stopping(); }
     void Interrupt() override {
@@ -291,6 +301,7 @@ class PostgresLimits final : public EngineLimits {
   private:
     PGconn* connection_;
     PGcancel* cancel_;
+    const std::chrono::milliseconds limit_;
     Deadline deadline_;
 };
 

@@ -37,17 +37,18 @@ void WorkerConnection::Checked(const QString& sql, Run run) {
     if (interrupted_)
         throw DbError(DbError::TimeoutNumber, QStringLiteral("the service is stopping"));
     if (const auto why = Refusal(sql)) throw StatementRefused(*why);
-    limits_->Arm(EngineLimits::Clock::now() + bounds_.time);
+    limits_->Arm(std::min(EngineLimits::Clock::now() + bounds_.time, callDeadline_));
     try {
         run();
         limits_->Disarm();
     } catch (const DbError& error) {
         limits_->Disarm();
         if (limits_->CutShort())
-            throw DbError(DbError::TimeoutNumber,
-                          QStringLiteral("the statement was stopped: it ran longer than %1 ms, or "
-                                         "the service is stopping")
-                              .arg(bounds_.time.count()));
+            throw DbError(
+                DbError::TimeoutNumber,
+                QStringLiteral("the statement was stopped: the call ran longer than %1 ms, "
+                               "or the service is stopping")
+                    .arg(bounds_.time.count()));
         connectionFailed_ = connectionFailed_ || limits_->ConnectionFailed();
         throw;
     }

@@ -55,6 +55,9 @@ class WorkerConnection final : public Gateway {
     }
     bool ConnectionFailed() const { return connectionFailed_; }
 
+    // Starts a call: its statements, all of them together, end within the statement time.
+    void BeginCall() { callDeadline_ = EngineLimits::Clock::now() + bounds_.time; }
+
   private:
     // Why the statement may not run at all; nothing when it may.
     std::optional<QString> Refusal(const QString& sql) const;
@@ -65,5 +68,6 @@ class WorkerConnection final : public Gateway {
     StatementBounds bounds_;
     std::unique_ptr<EngineLimits> limits_;
     bool connectionFailed_ = false;
+    EngineLimits::Clock::time_point callDeadline_ = EngineLimits::Clock::time_point::max();
     std::atomic<bool> interrupted_ = false;
 };
