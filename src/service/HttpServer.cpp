@@ -38,6 +38,13 @@ constexpr std::chrono::milliseconds AcceptBackOff{50};
 // Replies larger than this leave freed memory the allocator would otherwise keep.
 constexpr std::size_t LargeReplyBytes = 1024 * 1024;
 
+// The process's (EMFILE) or the system's (ENFILE) descriptors are all taken. Compared as error
+// codes of the system, not as conditions, which would call through the category's vtable.
+bool OutOfDescriptors(const beast::error_code& ec) {
+    return ec == asio::error::no_descriptors ||
+           ec == beast::error_code(ENFILE, asio::error::get_system_category());
+}
+
 HttpReply Refusal(int status, const QString& description) {
     return {status, RemoteWire::EncodeError(status, description), {}};
 }
@@ -296,9 +303,7 @@ void HttpServer::Impl::Accept() {
     acceptor_.async_accept(
         asio::make_strand(io_), [this](beast::error_code ec, tcp::socket socket) {
             if (ec == asio::error::operation_aborted || !acceptor_.is_open()) return;
-            if (ec == beast::errc::too_many_files_open ||
-                ec == beast::errc::too_many_files_open_in_system)
-                return ShedAndWait();
+            if (OutOfDescriptors(ec)) return ShedAndWait();
             if (!ec) {
                 beast::error_code ignored;
                 socket.set_option(tcp::no_delay(true), ignored);

@@ -392,6 +392,11 @@ TEST_F(FewDescriptorsTest, TheSoftLimitIsRaisedToTheHardOne) {
 // Idle connections that take every descriptor: a caller beyond them is shed instead of waiting
 // unanswered, and calls are answered again as soon as descriptors are free.
 TEST_F(FewDescriptorsTest, CallersBeyondTheDescriptorsAreShed) {
+#ifdef __SANITIZE_ADDRESS__
+    // UBSan's vptr check takes Boost.System's constexpr category for a broken object as soon as
+    // asio reports the failed accept, and ends the program there.
+    GTEST_SKIP() << "not under the sanitizers";
+#endif
     Start(64, 64);
     std::vector<std::unique_ptr<RawConnection>> idle;
     for (int i = 0; i < 70; ++i) idle.push_back(std::make_unique<RawConnection>(port));
@@ -402,11 +407,16 @@ TEST_F(FewDescriptorsTest, CallersBeyondTheDescriptorsAreShed) {
     caller.Receive(std::chrono::seconds(5));
     EXPECT_TRUE(caller.ClosedByService());
     idle.clear();
-    httplib::Client client("127.0.0.1", port);
-    client.set_read_timeout(5);
-    const auto result = Query(client, QStringLiteral("select count(*) from TCM00"));
-    ASSERT_TRUE(result);
-    EXPECT_EQ(result->status, 200);
+    // The service sees the idle connections end one by one; a caller meanwhile may still be shed.
+    int status = 0;
+    for (int attempt = 0; attempt < 50 && status != 200; ++attempt) {
+        if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        httplib::Client client("127.0.0.1", port);
+        client.set_read_timeout(5);
+        const auto result = Query(client, QStringLiteral("select count(*) from TCM00"));
+        status = result ? result->status : -1;
+    }
+    EXPECT_EQ(status, 200);
 }
 
 struct ArgumentsCase {
