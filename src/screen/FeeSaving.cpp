@@ -5,15 +5,18 @@
 #include "ClassRoster.h"
 #include "FeeGridModel.h"
 #include "FeeLineTable.h"
+#include "FeeLines.h"
 #include "FeeStatements.h"
 #include "HandlerRun.h"
+#include "MonthChanged.h"
 #include "ProcessingFlag.h"
 #include "ScreenContext.h"
 #include "ScreenState.h"
 #include "StatusReport.h"
+#include "UnshownFeeLines.h"
 #include "data/Gateway.h"
 #include "data/Queries.h"
-#include "data/StudentMonthTransaction.h"
+#include "data/StudentMonthWrite.h"
 #include "text/Dialogs.h"
 #include "text/RocCalendar.h"
 #include "text/TextRoutines.h"
@@ -135,21 +138,11 @@ bool FeeSaving::CheckPayments() {
     return true;
 }
 
-// A month holding more lines than the grid shows would lose the unshown ones.
+// Stored lines the grid does not show would be deleted unseen.
 bool FeeSaving::CheckAllLinesShown() {
     const auto& unshown = context_.state.UnshownLines;
     if (!unshown) return true;
-    const QString condition = QStringLiteral("BRANCH='") + QuoteDoubled(context_.branch) +
-                              QStringLiteral("' AND STUD_NO='") + QuoteDoubled(unshown->StudNo) +
-                              QStringLiteral("' AND CLASS_NO = '") +
-                              QuoteDoubled(unshown->ClassKey) + QStringLiteral("' AND FEE_YM");
-    const QString stored = LookupFields(context_.db, QStringLiteral("COUNT(*)"),
-                                        QStringLiteral("TFT08"), condition, unshown->FeeMonth);
-    context_.dialogs.Show(QStringLiteral("此學生本月共有 %1 筆費用資料，超過畫面可顯示的 %2 筆，"
-                                         "存檔會覆蓋未顯示的資料，本月費用不能在此畫面存檔。")
-                              .arg(stored)
-                              .arg(FeeLineTable::MaxFeeLines),
-                          Check, MsgIcon::Warning);
+    context_.dialogs.Show(UnshownLinesRefusal(*unshown), Check, MsgIcon::Warning);
     return false;
 }
 
@@ -165,40 +158,48 @@ std::optional<FeeSaving::Outcome> FeeSaving::Store() {
     return outcome;
 }
 
-// Reads first, then every write as one all-or-nothing call, all in the student month's turn.
-// Nothing is asked of the person while the turn is held: others may be waiting for it.
+// In the student month's turn: the month compared with the one shown, then every write as one
+// all-or-nothing call. Nothing is asked of the person while the turn is held: others may be
+// waiting for it.
 FeeSaving::Outcome FeeSaving::Write() {
-    const ScreenState& state = context_.state;
+    ScreenState& state = context_.state;
     const StudentMonth key{state.txtCLASS_NO, RocYearMonthToAd(NzText(state.txtFEE_YM)),
                            state.txtSTUD_NO};
-    StudentMonthTransaction transaction(context_.db, context_.branch, key.ClassKey, key.FeeMonth,
-                                        NzText(key.StudNo));
-    if (PaidSinceLoaded(key)) return Outcome::PaidSinceLoaded;
+    const StudentMonthWrite write = WriteStudentMonth(
+        context_.db, context_.branch, key, state.LoadedMonth, [&] { return Writes(key); });
+    changed_ = write.changed;
+    switch (write.end) {
+        case StudentMonthWrite::End::Written:
+            state.LoadedMonth = write.stored;
+            return Outcome::Stored;
+        case StudentMonthWrite::End::Changed:
+            return write.changed.testFlag(StudentMonthPart::Payments) ? Outcome::PaidSinceLoaded
+                                                                      : Outcome::Changed;
+        case StudentMonthWrite::End::Incomplete:
+            break;
+    }
+    return Outcome::Incomplete;
+}
+
+QStringList FeeSaving::Writes(const StudentMonth& key) {
     QStringList writes;
     if (StoredZ1Lines(context_.db, context_.branch, key) > 0 && !HasZ1Line())
         writes.append(ResetProcessingFlag(context_.branch, key.ClassKey, key.StudNo));
     writes.append(LineWrites(key));
     for (const QString& way : {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")})
         writes.append(SummaryWrites(key, way));
-    if (!context_.db.ExecuteStatements(writes)) return Outcome::Incomplete;
-    transaction.Commit();
-    return Outcome::Stored;
+    return writes;
 }
 
 void FeeSaving::TellNotStored(Outcome outcome) {
     if (outcome == Outcome::PaidSinceLoaded)
         context_.dialogs.Show(PaymentsPosted(), Check, MsgIcon::Information);
+    else if (outcome == Outcome::Changed)
+        OfferReading(context_.dialogs, feeLines_, changed_, QStringLiteral("存檔"));
     else
         context_.dialogs.Show(QStringLiteral("存檔未完成：只寫入了一部分資料。\r\n"
                                              "畫面上的費用仍未存檔，請再存檔一次。"),
                               QStringLiteral("注意"), MsgIcon::Warning);
-}
-
-// Payments posted by the payment program after this student was loaded: the receivables
-// are no longer this screen's to change.
-bool FeeSaving::PaidSinceLoaded(const StudentMonth& key) {
-    return PaidAmount(context_.db, context_.branch, key) !=
-           AmountValue(context_.state.txtPAY_AMT_TOT);
 }
 
 bool FeeSaving::HasZ1Line() const {
@@ -235,9 +236,11 @@ QString FeeSaving::InsertLine(const StudentMonth& key, int row) const {
 bool FeeSaving::AskSaveChanges() {
     ScreenState& state = context_.state;
     if (state.Changed != 1) return true;
+    // Escape or the box's close button answers Cancel: the person stays with the edits.
     const MsgAnswer answer =
         context_.dialogs.Show(QStringLiteral("是否變更儲存??"), QStringLiteral("變更儲存"),
-                              MsgIcon::Question, MsgButtons::YesNo);
+                              MsgIcon::Question, MsgButtons::YesNoCancel);
+    if (answer == MsgAnswer::Cancel) return false;
     if (answer != MsgAnswer::Yes) {
         state.Changed = 0;
         return true;

@@ -104,9 +104,11 @@ class ForgedStatementsTest : public testing::TestWithParam<Backend> {
         return result ? result->status : -1;
     }
 
-    int Batch(const QStringList& sql) {
+    // `expected`: a query the batch expects to answer no rows, checked before its statements.
+    int Batch(const QStringList& sql, const QString& expected = {}) {
         RemoteWire::BatchArguments arguments;
         for (const QString& text : sql) arguments.signedStatements.append(Signed(text));
+        if (!expected.isEmpty()) arguments.expectations.append({Signed(expected), {}});
         const auto result = client->Post("/QMV_v04.clsQMV_v04/proc_batch",
                                          RemoteWire::EncodeBatchArguments(arguments).toStdString(),
                                          RemoteWire::ContentType);
@@ -134,6 +136,7 @@ class ForgedStatementsTest : public testing::TestWithParam<Backend> {
         EXPECT_EQ(Call(QStringLiteral("Qry_Data"), sql), status);
         EXPECT_EQ(Call(QStringLiteral("proc_data"), sql), status);
         EXPECT_EQ(Batch({SuiteDelete, sql}), status);
+        EXPECT_EQ(Batch({SuiteDelete}, sql), status) << "as an expectation";
     }
 
     TestDatabase database{GetParam()};

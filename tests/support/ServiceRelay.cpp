@@ -17,7 +17,11 @@ QStringList SignedStatements(const std::string& path, const std::string& body) {
     const QByteArray bytes = QByteArray::fromStdString(body);
     if (path.ends_with("/" + RemoteWire::BatchOperation.toStdString())) {
         const auto batch = RemoteWire::DecodeBatchArguments(bytes);
-        return batch ? batch->signedStatements : QStringList{};
+        if (!batch) return {};
+        QStringList texts = batch->signedStatements + batch->signedReadBacks;
+        for (const RemoteWire::Expectation& expectation : batch->expectations)
+            texts.append(expectation.signedQuery);
+        return texts;
     }
     const auto arguments = RemoteWire::DecodeArguments(bytes);
     return arguments && !arguments->isEmpty() ? QStringList{arguments->first()} : QStringList{};
