@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "RemoteService.h"
+#include "SpareDescriptor.h"
 #include "data/DbError.h"
 #include "data/SqliteMemoryStatistics.h"
 #include "startup/RuntimeFolder.h"
@@ -12,6 +13,7 @@
 int main(int argc, char** argv) {
     SwitchOffSqliteMemoryStatistics();
     ProvideRuntimeFolder();
+    RaiseDescriptorLimit();
     // Blocked before any thread starts, so every thread leaves the stop signals to sigwait.
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
