@@ -1,0 +1,92 @@
+#include "FillRun.h"
+
+#include "data/DbError.h"
+#include "data/DbErrorMessage.h"
+
+QList<FillResult> FillRun::Run(const QString& classKey, const QString& feeMonth,
+                               const FillSource& source, const QList<StudentFill>& preview,
+                               const Progress& progress) {
+    QList<FillResult> results;
+    QString notRun = QStringLiteral("未執行：前一位學生寫入失敗");
+    qsizetype next = 0;
+    for (; next < preview.size(); ++next) {
+        const StudentFill& previewed = preview.at(next);
+        if (!previewed.Fills()) {
+            results.append({previewed.studNo, previewed.name, FillResult::Skipped,
+                            FillSkipText(previewed.skip)});
+        } else {
+            try {
+                results.append(
+                    WriteStudent({classKey, feeMonth, previewed.studNo}, source, previewed));
+            } catch (const DbError& error) {
+                results.append({previewed.studNo, previewed.name, FillResult::NotWritten,
+                                DbErrorMessage(error)});
+                ++next;
+                break;
+            }
+            if (results.last().outcome == FillResult::NotWritten) {
+                ++next;
+                break;
+            }
+        }
+        if (progress && !progress(static_cast<int>(next + 1))) {
+            notRun = QStringLiteral("未執行：已取消");
+            ++next;
+            break;
+        }
+    }
+    for (; next < preview.size(); ++next) {
+        const StudentFill& rest = preview.at(next);
+        if (rest.Fills())
+            results.append({rest.studNo, rest.name, FillResult::NotWritten, notRun});
+        else
+            results.append({rest.studNo, rest.name, FillResult::Skipped, FillSkipText(rest.skip)});
+    }
+    return results;
+}
+
+FillResult FillRun::WriteStudent(const StudentMonth& key, const FillSource& source,
+                                 const StudentFill& previewed) {
+    FillResult result{previewed.studNo, previewed.name, FillResult::Written, {}};
+    const MonthWrite written = WriteInTurn(db_, branch_, key, [&]() -> std::optional<QStringList> {
+        const StudentFill now = PlanStudent(db_, branch_, key, previewed.name, source);
+        if (!now.SameAs(previewed)) {
+            result = {previewed.studNo, previewed.name, FillResult::Skipped,
+                      FillSkipText(now.Fills() ? FillSkip::Changed : now.skip)};
+            return std::nullopt;
+        }
+        return StudentMonthWrites(db_, branch_, key, *now.month, user_, now_);
+    });
+    if (written == MonthWrite::Incomplete)
+        result = {previewed.studNo, previewed.name, FillResult::NotWritten,
+                  QStringLiteral("只寫入了一部分資料，請在學生應收費用維護中檢查後重新存檔")};
+    return result;
+}
+
+QString FillReport(const QList<FillResult>& results) {
+    QStringList written, skipped, notWritten;
+    for (const FillResult& result : results) {
+        const QString who = result.studNo + u' ' + result.name;
+        switch (result.outcome) {
+            case FillResult::Written:
+                written.append(who);
+                break;
+            case FillResult::Skipped:
+                skipped.append(who + QStringLiteral("：") + result.reason);
+                break;
+            case FillResult::NotWritten:
+                notWritten.append(who + QStringLiteral("：") + result.reason);
+                break;
+        }
+    }
+    QStringList parts{QStringLiteral("已寫入 %1 位學生：%2")
+                          .arg(written.size())
+                          .arg(written.isEmpty() ? QStringLiteral("無") : written.join(u'、'))};
+    if (!skipped.isEmpty())
+        parts.append(QStringLiteral("略過 %1 位：\r\n").arg(skipped.size()) +
+                     skipped.join(QStringLiteral("\r\n")));
+    if (!notWritten.isEmpty())
+        parts.append(QStringLiteral("未寫入 %1 位：\r\n").arg(notWritten.size()) +
+                     notWritten.join(QStringLiteral("\r\n")));
+    return parts.join(QStringLiteral("\r\n\r\n"));
+}
