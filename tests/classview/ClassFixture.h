@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QDateTime>
+#include <QStringList>
+#include <ostream>
+
+#include "SuiteDatabase.h"
+
+// Failure output shows texts, not their bytes.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
+// A class month to fill: class C1 (甲班) with the students S1 to S4 in the fee months 97/11
+// (200811) and 97/12 (200812), the fee kinds A1, B2, C3, Z1 and Z3, and the demo user allowed
+// to run TF40130.
+class ClassFixture : public SuiteDatabase {
+  public:
+    static QDateTime Now() { return {QDate(2008, 12, 15), QTime(9, 8, 7)}; }
+    static inline const QString Previous = QStringLiteral("200811");
+    static inline const QString Month = QStringLiteral("200812");
+
+    explicit ClassFixture(const Backend& backend);
+    void Seed();
+
+    // A line of a student's month, its total the amount plus the discount.
+    void Stored(const QString& month, const QString& student, const QString& seq,
+                const QString& kind, const QString& way, const QString& amount,
+                const QString& discount = QStringLiteral("0"), const QString& lineRemark = {});
+    // Fee kinds K01 ... Kn of the branch, for months of many lines.
+    void ManyKinds(int count);
+
+    // A student's rows of the month: lines (seq|kind|way|amount|discount|total|remark|remark2|
+    // entry id|entry date|entry time), summary rows (way|coll|pay|month coll|month pay|modify
+    // id) and his processing flags.
+    QStringList Lines(const QString& student, const QString& month = Month);
+    QStringList Summary(const QString& student, const QString& month = Month);
+};
