@@ -81,8 +81,9 @@ TEST_F(ClassViewWindowTest, OpensOnTheHandedOverClassWithItsTotals) {
         QPoint(Grid()->horizontalHeader()->sectionViewportPosition(ClassGridModel::Receivable) + 5,
                5));
     const bool ascending = Grid()->horizontalHeader()->sortIndicatorOrder() == Qt::AscendingOrder;
-    EXPECT_EQ(Column(ClassGridModel::StudNo), ascending ? QStringList{"S1", "S2", "S4", "S3"}
-                                                        : QStringList{"S3", "S1", "S2", "S4"});
+    const QStringList expected =
+        ascending ? QStringList{"S1", "S2", "S4", "S3"} : QStringList{"S3", "S1", "S2", "S4"};
+    EXPECT_EQ(Column(ClassGridModel::StudNo), expected);
     EXPECT_TRUE(person.Messages().isEmpty());
 }
 
