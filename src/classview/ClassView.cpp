@@ -76,7 +76,10 @@ void ClassView::Fill(const FillSource& source, const QStringList& students, cons
                               .arg(what, chosen.key, selection_.ChosenMonth())
                               .arg(filling)
                               .arg(plan.size() - filling);
-    if (!confirm(title, lines) || filling == 0) return;
+    if (!confirm(title, lines) || filling == 0) {
+        ReadGrid();  // the preview read the months as they are now: so does the grid
+        return;
+    }
     if (start) start(static_cast<int>(plan.size()));
     const QList<FillResult> results = FillRun(run_.Db(), run_.BranchCode, run_.UserId, now_)
                                           .Run(chosen.key, feeMonth, source, plan, progress);

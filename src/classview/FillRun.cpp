@@ -1,5 +1,7 @@
 #include "FillRun.h"
 
+#include <QHash>
+
 #include "data/DbError.h"
 #include "data/DbErrorMessage.h"
 
@@ -63,8 +65,10 @@ FillResult FillRun::WriteStudent(const StudentMonth& key, const FillSource& sour
     return result;
 }
 
+// Those skipped are grouped by why, so that a class's report stays short.
 QString FillReport(const QList<FillResult>& results) {
-    QStringList written, skipped, notWritten;
+    QStringList written, notWritten, reasons;
+    QHash<QString, QStringList> skipped;
     for (const FillResult& result : results) {
         const QString who = result.studNo + u' ' + result.name;
         switch (result.outcome) {
@@ -72,7 +76,8 @@ QString FillReport(const QList<FillResult>& results) {
                 written.append(who);
                 break;
             case FillResult::Skipped:
-                skipped.append(who + QStringLiteral("：") + result.reason);
+                if (!skipped.contains(result.reason)) reasons.append(result.reason);
+                skipped[result.reason].append(who);
                 break;
             case FillResult::NotWritten:
                 notWritten.append(who + QStringLiteral("：") + result.reason);
@@ -82,9 +87,9 @@ QString FillReport(const QList<FillResult>& results) {
     QStringList parts{QStringLiteral("已寫入 %1 位學生：%2")
                           .arg(written.size())
                           .arg(written.isEmpty() ? QStringLiteral("無") : written.join(u'、'))};
-    if (!skipped.isEmpty())
-        parts.append(QStringLiteral("略過 %1 位：\r\n").arg(skipped.size()) +
-                     skipped.join(QStringLiteral("\r\n")));
+    for (const QString& reason : reasons)
+        parts.append(QStringLiteral("略過 %1 位，%2：").arg(skipped[reason].size()).arg(reason) +
+                     skipped[reason].join(u'、'));
     if (!notWritten.isEmpty())
         parts.append(QStringLiteral("未寫入 %1 位：\r\n").arg(notWritten.size()) +
                      notWritten.join(QStringLiteral("\r\n")));

@@ -87,15 +87,16 @@ frmTF40130::frmTF40130(RunContext& run, Dialogs& dialogs, ClassView::Clock now, 
     grdTF40130_ = Place(new StudentGridView(form), "grdTF40130", 240, 1200, 11600, 5200);
     grdTF40130_->setModel(&grid_);
     grdTF40130_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    const int widths[] = {1000, 1400, 900, 1100, 1100, 1100, 1100, 1100, 1100, 800, 800};
+    const int widths[] = {1000, 1200, 900, 1050, 1050, 1050, 1050, 1050, 1050, 800, 800};
     for (int column = 0; column < ClassGridModel::ColumnCount; ++column)
         grdTF40130_->setColumnWidth(column, Px(widths[column]));
     lblCHOSEN_ = Place(new QLabel(form), "lblCHOSEN", 240, 6450, 11600, 300);
-    lblTOTAL_ = Place(new QLabel(form), "lblTOTAL", 240, 6780, 11600, 300);
+    lblTOTAL_ = Place(new QLabel(form), "lblTOTAL", 240, 6750, 11600, 540);
+    lblTOTAL_->setWordWrap(true);
     lblTOTAL_->setStyleSheet(QStringLiteral("color: #0000c0;"));
 
     statusText_ = BuildStatusBar(*this);
-    resize(Px(12100), Px(7300) + Px(330));
+    resize(Px(12100), Px(7400) + Px(330));
 
     connect(cboFEE_YM_, &QComboBox::activated, this, [this](int index) {
         Handle([this, index] { view_.Selection().ChooseMonth(cboFEE_YM_->itemText(index)); });
