@@ -8,19 +8,13 @@
 #include <QPdfWriter>
 
 #include "ClassGridModel.h"
-#include "ScreenFonts.h"
+#include "PageDrawing.h"
 #include "text/RocCalendar.h"
 #include "text/TextRoutines.h"
 
 namespace {
 
-struct Column {
-    const char* heading;
-    double width;  // millimetres
-    Qt::Alignment alignment;
-};
-
-const Column Columns[] = {
+const PageColumn Columns[] = {
     {"學號", 26, Qt::AlignCenter},       {"姓名", 34, Qt::AlignLeft},
     {"1學期收未收", 27, Qt::AlignRight}, {"2每月收未收", 27, Qt::AlignRight},
     {"3每期收未收", 27, Qt::AlignRight}, {"合計未收", 29, Qt::AlignRight},
@@ -42,25 +36,14 @@ QStringList Cells(const QString& studNo, const QString& name, const MonthFigures
             FormatAmount(figures.Open())};
 }
 
-// Positions in millimetres on the page, drawn in device pixels.
-class OwedPage {
+class OwedPage : public PageDrawing {
   public:
-    explicit OwedPage(QPainter& painter)
-        : painter_(painter), perMm_(painter.device()->logicalDpiX() / 25.4) {}
+    using PageDrawing::PageDrawing;
 
-    void Font(double points, bool bold = false) {
-        QFont font = ScreenFont(points);
-        font.setBold(bold);
-        painter_.setFont(font);
-    }
-    void Text(double left, double top, double width, double height, const QString& text,
-              Qt::Alignment alignment = Qt::AlignLeft) {
-        painter_.drawText(Mm(left, top, width, height), int(alignment | Qt::AlignVCenter), text);
-    }
     void Line(double top, const QStringList& cells, bool boxed = true) {
         double x = Left;
         for (int c = 0; c < int(std::size(Columns)); ++c) {
-            if (boxed) painter_.drawRect(Mm(x, top, Columns[c].width, Row));
+            if (boxed) Box(x, top, Columns[c].width, Row);
             Text(x + Pad, top, Columns[c].width - 2 * Pad, Row, cells.value(c),
                  Columns[c].alignment);
             x += Columns[c].width;
@@ -75,7 +58,7 @@ class OwedPage {
                  .arg(title.branch, title.classKey, title.className, title.feeMonth));
         Font(10, true);
         QStringList headings;
-        for (const Column& column : Columns) headings.append(QString::fromUtf8(column.heading));
+        for (const PageColumn& column : Columns) headings.append(QString::fromUtf8(column.heading));
         Line(TableTop - Row, headings);
         Font(9);
         const QString day = SlashDate(AdToRocDate(printed.toString(QStringLiteral("yyyyMMdd"))));
@@ -84,14 +67,6 @@ class OwedPage {
              Qt::AlignRight);
         Font(10);
     }
-
-  private:
-    QRectF Mm(double left, double top, double width, double height) const {
-        return {left * perMm_, top * perMm_, width * perMm_, height * perMm_};
-    }
-
-    QPainter& painter_;
-    double perMm_;
 };
 
 }  // namespace

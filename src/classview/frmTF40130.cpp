@@ -206,29 +206,28 @@ void frmTF40130::ApplyFees() {
     Fill(FillSource{false, picked});
 }
 
-QString frmTF40130::ChooseFile(const QString& suggested, const QString& filter) {
-    if (choosers_.chooseFile) return choosers_.chooseFile(suggested, filter);
-    return QFileDialog::getSaveFileName(this, QStringLiteral("匯出"), suggested, filter);
-}
-
 void frmTF40130::ExportCsv() {
-    const ClassMonthTitle title = view_.Title();
-    if (title.classKey.isEmpty()) return;
-    const QString path = ChooseFile(
-        QStringLiteral("班級收費_%1_%2.csv").arg(title.classKey, StripSlashes(title.feeMonth)),
-        QStringLiteral("CSV (*.csv)"));
-    if (!path.isEmpty() && view_.ExportGrid(path))
-        status_.ReportStatus(QStringLiteral("已匯出：") + path);
+    Export(QStringLiteral("班級收費"), QStringLiteral("csv"), QStringLiteral("CSV (*.csv)"),
+           [this](const QString& path) { return view_.ExportGrid(path); });
 }
 
 void frmTF40130::ExportPdf() {
+    Export(QStringLiteral("未繳名單"), QStringLiteral("pdf"), QStringLiteral("PDF (*.pdf)"),
+           [this](const QString& path) { return view_.ExportOwed(path); });
+}
+
+// The file is suggested by what it holds, the class and the month: "班級收費_115A01_11512.csv".
+void frmTF40130::Export(const QString& what, const QString& suffix, const QString& filter,
+                        const std::function<bool(const QString&)>& write) {
     const ClassMonthTitle title = view_.Title();
     if (title.classKey.isEmpty()) return;
-    const QString path = ChooseFile(
-        QStringLiteral("未繳名單_%1_%2.pdf").arg(title.classKey, StripSlashes(title.feeMonth)),
-        QStringLiteral("PDF (*.pdf)"));
-    if (!path.isEmpty() && view_.ExportOwed(path))
-        status_.ReportStatus(QStringLiteral("已匯出：") + path);
+    const QString suggested = QStringLiteral("%1_%2_%3.%4")
+                                  .arg(what, title.classKey, StripSlashes(title.feeMonth), suffix);
+    const QString path =
+        choosers_.chooseFile
+            ? choosers_.chooseFile(suggested, filter)
+            : QFileDialog::getSaveFileName(this, QStringLiteral("匯出"), suggested, filter);
+    if (!path.isEmpty() && write(path)) status_.ReportStatus(QStringLiteral("已匯出：") + path);
 }
 
 void frmTF40130::OpenStudent(int row) {

@@ -56,7 +56,8 @@ class frmTF40130 : public QMainWindow, private StatusPanel {
     void ShowView();
     QStringList ChosenStudents() const;
     void Fill(const FillSource& source);
-    QString ChooseFile(const QString& suggested, const QString& filter);
+    void Export(const QString& what, const QString& suffix, const QString& filter,
+                const std::function<bool(const QString&)>& write);
 
     RunContext& run_;
     Dialogs& dialogs_;

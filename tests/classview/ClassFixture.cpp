@@ -26,9 +26,12 @@ void ClassFixture::Stored(const QString& month, const QString& student, const QS
          PlainNumber(TextValue(amount) + TextValue(discount)), QString(), lineRemark);
 }
 
-void ClassFixture::ManyKinds(int count) {
-    for (int k = 1; k <= count; ++k)
-        FeeKind(QStringLiteral("K%1").arg(k, 2, 10, QChar(u'0')), QStringLiteral("雜費%1").arg(k));
+void ClassFixture::ManyLines(const QString& month, const QString& student, int count) {
+    for (int k = 1; k <= count; ++k) {
+        const QString kind = QStringLiteral("K%1").arg(k, 2, 10, QChar(u'0'));
+        FeeKind(kind, QStringLiteral("雜費%1").arg(k));
+        Stored(month, student, QStringLiteral("%1").arg(k, 4, 10, QChar(u'0')), kind, "1", "10");
+    }
 }
 
 QStringList ClassFixture::Lines(const QString& student, const QString& month) {

@@ -27,8 +27,8 @@ class ClassFixture : public SuiteDatabase {
     void Stored(const QString& month, const QString& student, const QString& seq,
                 const QString& kind, const QString& way, const QString& amount,
                 const QString& discount = QStringLiteral("0"), const QString& lineRemark = {});
-    // Fee kinds K01 ... Kn of the branch, for months of many lines.
-    void ManyKinds(int count);
+    // A month of `count` lines of the fee kinds K01 ... Kn, which the branch lists.
+    void ManyLines(const QString& month, const QString& student, int count);
 
     // A student's rows of the month: lines (seq|kind|way|amount|discount|total|remark|remark2|
     // entry id|entry date|entry time), summary rows (way|coll|pay|month coll|month pay|modify

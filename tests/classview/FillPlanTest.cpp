@@ -77,12 +77,7 @@ const PlanCase Cases[] = {
     {"NoLinesLastMonth", true, [](ClassFixture&) {}, FillSkip::NoLinesLastMonth, {}, {}, {}},
     {"MoreThanThirtyLinesLastMonth",
      true,
-     [](ClassFixture& f) {
-         f.ManyKinds(31);
-         for (int k = 1; k <= 31; ++k)
-             f.Stored(P, "S1", QStringLiteral("%1").arg(k, 4, 10, QChar(u'0')),
-                      QStringLiteral("K%1").arg(k, 2, 10, QChar(u'0')), "1", "10");
-     },
+     [](ClassFixture& f) { f.ManyLines(P, "S1", 31); },
      FillSkip::TooManyLines,
      {},
      {},
@@ -158,12 +153,7 @@ const PlanCase Cases[] = {
      {}},
     {"ApplyBeyondThirtyLines",
      false,
-     [](ClassFixture& f) {
-         f.ManyKinds(29);
-         for (int k = 1; k <= 29; ++k)
-             f.Stored(M, "S1", QStringLiteral("%1").arg(k, 4, 10, QChar(u'0')),
-                      QStringLiteral("K%1").arg(k, 2, 10, QChar(u'0')), "1", "10");
-     },
+     [](ClassFixture& f) { f.ManyLines(M, "S1", 29); },
      FillSkip::TooManyLines,
      {},
      {},
