@@ -9,6 +9,7 @@
 #include "BenchDatabase.h"
 #include "ClassRoster.h"
 #include "FeeLines.h"
+#include "MonthLines.h"
 #include "PeriodSelection.h"
 #include "data/DbError.h"
 
@@ -32,6 +33,8 @@ QList<Statement> LoadChain(const BenchDatabase& database) {
                          database.FeeMonth())},
         {"fee lines", FeeLineStatement(branch, student)},
         {"received sums", ReceivedSumsStatement(branch, student)},
+        {"a student month's lines with their kinds (class overview)",
+         MonthLinesStatement(branch, student)},
     };
 }
 
