@@ -1,7 +1,9 @@
 #include <QApplication>
 
+#include "ChoiceMemory.h"
 #include "DemoScreenshot.h"
 #include "MessageBoxDialogs.h"
+#include "ScreenOpening.h"
 #include "SuiteProgram.h"
 #include "data/SqliteMemoryStatistics.h"
 #include "frmTF40110.h"
@@ -13,9 +15,11 @@ int main(int argc, char** argv) {
     SuiteProgram program(app, QStringLiteral("TF40110"), person);
     if (const int status = program.StartUp(); status != 0) return status;
 
+    ChoiceMemory memory(program.Run().UserId, program.Run().BranchCode);
     frmTF40110 window(program.Run(), person);
     QObject::connect(&window, &frmTF40110::ProgramEnded, &app, &QApplication::exit);
-    window.Load();
+    window.RememberChoices(&memory);
+    window.Load(HandedOverChoice());
     window.show();
     ScheduleDemoScreenshot(window);
     return app.exec();

@@ -54,6 +54,8 @@ void ScreenCommands::MenuCommands(const QString& item) {
         deletion_.DeleteStudentFees();
     else if (item == u"mnuPrint")
         PrintCommand();
+    else if (item == u"mnuClassView")
+        ClassViewCommand();
 }
 
 bool ScreenCommands::ExitScreen() {
@@ -76,6 +78,22 @@ void ScreenCommands::PaymentEntryCommand() {
     if (!saving_.AskSaveChanges()) return;
     if (context_.state.txtSTUD_NO.isEmpty()) return;
     RunSibling(QStringLiteral("TF40120"), Tokens() + u' ' + context_.state.txtSTUD_NO);
+    ReadStudentAgain();
+}
+
+// The overview writes whole classes' months and opens fee screens of its own, so what it
+// starts from is what is stored, and what this screen shows afterwards is read again.
+void ScreenCommands::ClassViewCommand() {
+    if (!saving_.AskSaveChanges()) return;
+    window_.HideWindow();
+    RunSibling(QStringLiteral("TF40130"), Tokens(),
+               {ClassViewFeeMonthVariable + (u'=' + context_.state.txtFEE_YM),
+                ClassViewClassVariable + (u'=' + context_.state.txtCLASS_NO)});
+    window_.ShowWindow();
+    ReadStudentAgain();
+}
+
+void ScreenCommands::ReadStudentAgain() {
     feeLines_.LoadFeeLines();
     feeLines_.ComputeTotals();
 }

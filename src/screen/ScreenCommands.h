@@ -12,8 +12,8 @@ struct RunContext;
 struct ScreenContext;
 
 // Every menu item, toolbar button and key of the window, and what each runs: saving, deleting,
-// the line commands, leaving the window, the hand-over to the printing and payment programs,
-// the help document.
+// the line commands, leaving the window, the hand-over to the printing, payment and class
+// overview programs, the help document.
 class ScreenCommands {
   public:
     ScreenCommands(RunContext& run, ScreenContext& context, FeeLines& feeLines, LineCommands& lines,
@@ -36,10 +36,12 @@ class ScreenCommands {
     bool ExitScreen();
     void PrintCommand();
     void PaymentEntryCommand();
+    void ClassViewCommand();
     void OpenHelpDocument();
 
   private:
     QString Tokens() const;
+    void ReadStudentAgain();
     void RunSibling(const QString& program, const QString& arguments,
                     const QStringList& environment = {});
 

@@ -114,15 +114,18 @@ QToolBar* Toolbar(QWidget* parent, const char* name, int left, int width, int bu
 
 void BuildMenus(QMainWindow& window) {
     auto item = [](QMenu* menu, const char* name, const char* caption) {
-        menu->addAction(QString::fromUtf8(caption))->setObjectName(QString::fromLatin1(name));
+        QAction* action = menu->addAction(QString::fromUtf8(caption));
+        action->setObjectName(QString::fromLatin1(name));
+        return action;
     };
     QMenu* file = window.menuBar()->addMenu(QStringLiteral("檔案(&F)"));
     item(file, "mnuHome", "首頁");
     item(file, "mnuEnd", "離開");
     QMenu* data = window.menuBar()->addMenu(QStringLiteral("資料(&D)"));
-    item(data, "mnuSave", "存檔");
+    item(data, "mnuSave", "存檔")->setShortcut(QKeySequence::Save);
     item(data, "mnuDelete", "刪除費用");
     item(data, "mnuPrint", "列印");
+    item(data, "mnuClassView", "班級收費總覽");
 }
 
 // The totals: label, amount box and "元" in two rows of three.
@@ -202,6 +205,10 @@ ScreenWidgets BuildScreenWidgets(QMainWindow& window) {
     // for; a slightly smaller face keeps them whole.
     w.txtSTART_DATE->setStyleSheet(w.txtSTART_DATE->styleSheet() +
                                    QStringLiteral(" QLineEdit { font: 9pt \"新細明體\"; }"));
+    w.lblPAID = Label(student, "lblPAID", QStringLiteral("已有入帳，本月應收不能變更"), 5880, 255,
+                      2700, 300);
+    w.lblPAID->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    w.lblPAID->hide();
 
     auto* receivable =
         Frame(form, "fraRECEIVABLE",

@@ -26,6 +26,7 @@ struct ScreenWidgets {
     QLineEdit* txtSTUD_NO;
     QLineEdit* txtNAME_CHI;
     QLineEdit* txtSTART_DATE;
+    QLabel* lblPAID;  // shown while the student month has payments: its lines cannot change
     FeeGridView* trg_TF40111_grid;
     QLabel* Label6;
     RemarkBox* txtREMK;

@@ -19,6 +19,7 @@
 #include <QTableView>
 #include <QToolBar>
 
+#include "ChoiceMemory.h"
 #include "FeeGridColumns.h"
 #include "FeeGridDelegate.h"
 #include "FeeGridView.h"
@@ -26,8 +27,10 @@
 #include "KeyLockPanels.h"
 #include "PickerView.h"
 #include "RemarkBox.h"
+#include "StudentFindBox.h"
 #include "VbColor.h"
 #include "startup/RunContext.h"
+#include "text/TextRoutines.h"
 
 namespace {
 
@@ -67,10 +70,12 @@ frmTF40110::frmTF40110(RunContext& run, Dialogs& dialogs, Clock today, QWidget* 
       saving_(context_, table_, feeGrid_, classRoster_, run.UserId),
       deletion_(context_),
       commands_(run, context_, feeLines_, lineCommands_, saving_, deletion_, *this),
+      finder_(state_, roster_, classRoster_),
+      opening_(context_, selection_, roster_, classRoster_),
       resizer_(*this, w_.Toolbar1, w_.Toolbar2),
       keyLocks_(new KeyLockPanels(*w_.CapsPanel, *w_.NumPanel, this)) {
     setObjectName(QStringLiteral("frmTF40110"));
-    setWindowTitle(QStringLiteral("學生應收費用維護"));
+    setWindowTitle(QStringLiteral("學生應收費用維護[*]"));  // marked while edits are unsaved
     SetupRosterView(*w_.grdTF40111, roster_);
     // Hidden before the rows come, so that no row's label is ever measured; the rest of the
     // grid's look is set as the window loads.
@@ -85,8 +90,8 @@ frmTF40110::frmTF40110(RunContext& run, Dialogs& dialogs, Clock today, QWidget* 
 
 frmTF40110::~frmTF40110() = default;
 
-void frmTF40110::Load() {
-    Handle([this] {
+void frmTF40110::Load(const std::optional<OpeningChoice>& handedOver) {
+    Handle([this, &handedOver] {
         FormResizer::CenterForm(*this);
         state_.PickerColor = ScreenColor::Yellow;
         SetupFeeGrid();
@@ -94,6 +99,7 @@ void frmTF40110::Load() {
         selection_.LoadLists(today_());
         w_.grdTF40111->setColumnHidden(RosterModel::StartDate, true);
         w_.Label6->setText(QStringLiteral("備\n註\n說\n明"));
+        opening_.OpenAtStart(handedOver, memory_);
     });
 }
 
@@ -140,13 +146,16 @@ void frmTF40110::Connect() {
         if (showing_ || running_) return;
         state_.txtREMK = w_.txtREMK->toPlainText();
         state_.Changed = 1;
+        setWindowModified(true);
     });
 }
 
 // The buttons by their keys, the menu items by their names; F1 anywhere opens the help.
 void frmTF40110::ConnectCommands() {
     connect(w_.Toolbar1, &QToolBar::actionTriggered, this, [this](QAction* button) {
-        Handle([this, key = button->data().toString()] { commands_.ToolbarCommands(key); });
+        const QString key = button->data().toString();
+        Handle([this, key] { commands_.ToolbarCommands(key); });
+        if (key.isEmpty()) OpenFindBox();  // 查詢, the one button without a key
     });
     connect(w_.Toolbar2, &QToolBar::actionTriggered, this, [this](QAction* button) {
         Handle([this, key = button->data().toString()] { commands_.Toolbar2Commands(key); });
@@ -178,7 +187,22 @@ void frmTF40110::Handle(const std::function<void()>& handler) {
         const QScopedValueRollback running(running_, true);
         RunHandler(dialogs_, status_, handler);
     }
+    if (memory_) memory_->Remember(state_.txtFEE_YM, state_.txtCLASS_NO);
     ShowState();
+}
+
+// The box goes to the student as a click on the roster does, once its handler has ended.
+void frmTF40110::OpenFindBox() {
+    if (!findBox_) {
+        findBox_ = new StudentFindBox(
+            [this](const QString& text) {
+                auto outcome = StudentFinder::Outcome::NotFound;
+                Handle([&] { outcome = finder_.GoTo(text); });
+                return outcome;
+            },
+            this);
+    }
+    findBox_->Open();
 }
 
 void frmTF40110::ShowNow(const QString& text) {
@@ -196,6 +220,8 @@ void frmTF40110::ShowState() {
     ShowText(w_.txtSTUD_NO, state_.txtSTUD_NO);
     ShowText(w_.txtNAME_CHI, state_.txtNAME_CHI);
     ShowText(w_.txtSTART_DATE, state_.txtSTART_DATE);
+    w_.lblPAID->setVisible(AmountValue(state_.txtPAY_AMT_TOT) != 0);
+    setWindowModified(state_.Changed == 1);
     if (w_.txtREMK->toPlainText() != state_.txtREMK) w_.txtREMK->ShowText(state_.txtREMK);
     ShowText(w_.txtTOT1_AMT, state_.txtTOT1_AMT);
     ShowText(w_.txtTOT2_AMT, state_.txtTOT2_AMT);

@@ -4,6 +4,7 @@
 #include <QMainWindow>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "CellAcceptance.h"
 #include "ClassRoster.h"
@@ -20,13 +21,17 @@
 #include "RosterModel.h"
 #include "ScreenCommands.h"
 #include "ScreenContext.h"
+#include "ScreenOpening.h"
 #include "ScreenState.h"
 #include "ScreenWidgets.h"
 #include "StatusReport.h"
+#include "StudentFinder.h"
 #include "layout/FormResizer.h"
 
+class ChoiceMemory;
 class Dialogs;
 class KeyLockPanels;
+class StudentFindBox;
 struct RunContext;
 
 // The fee window. It shows the screen's state in its controls, hands the person's edits and
@@ -40,8 +45,12 @@ class frmTF40110 : public QMainWindow, private StatusPanel, private CommandWindo
                QWidget* parent = nullptr);
     ~frmTF40110() override;
 
-    // The window's load: centred, grids set up, month and class lists filled.
-    void Load();
+    // The fee month and class the clerk chooses are kept there, and chosen again at the load.
+    void RememberChoices(ChoiceMemory* memory) { memory_ = memory; }
+
+    // The window's load: centred, grids set up, month and class lists filled; then the month,
+    // class and student handed over, else the month and class remembered, are chosen.
+    void Load(const std::optional<OpeningChoice>& handedOver = std::nullopt);
 
     // Entry of the class list chosen, as by the person.
     void ChooseClass(int entry);
@@ -72,6 +81,7 @@ class frmTF40110 : public QMainWindow, private StatusPanel, private CommandWindo
     void Connect();
     void ConnectSaving();
     bool MonthBoxEvent(QEvent* event);
+    void OpenFindBox();
     void MoveFocus(bool next);
 
     // Fee line editing and the code picker.
@@ -99,6 +109,10 @@ class frmTF40110 : public QMainWindow, private StatusPanel, private CommandWindo
     FeeSaving saving_;
     FeeDeletion deletion_;
     ScreenCommands commands_;
+    StudentFinder finder_;
+    ScreenOpening opening_;
+    ChoiceMemory* memory_ = nullptr;
+    StudentFindBox* findBox_ = nullptr;  // made at the first 查詢
     FormResizer resizer_;
     KeyLockPanels* keyLocks_;
     bool running_ = false;  // a handler is running: the controls' own signals are not input

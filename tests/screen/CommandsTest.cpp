@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -72,8 +73,9 @@ class CommandsTest : public testing::Test {
         qputenv("TF_STUB_RECORD_DIR", QFile::encodeName(root.path()));
     }
     void TearDown() override {
-        for (const char* name : {"TF_STUB_RECORD_DIR", "TF_STUB_RECORD_ENV", "TF_STUB_WAIT_FOR",
-                                 "TF_STUB_DATABASE", "TF_STUB_SQL", "TF40140_FEE_YM"})
+        for (const char* name :
+             {"TF_STUB_RECORD_DIR", "TF_STUB_RECORD_ENV", "TF_STUB_WAIT_FOR", "TF_STUB_DATABASE",
+              "TF_STUB_SQL", "TF40140_FEE_YM", "TF40130_CLASS_NO"})
             qunsetenv(name);
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     }
@@ -372,12 +374,11 @@ TEST_F(CommandsTest, AMissingPaymentProgramIsNamedOnStandardErrorAndTheLinesAreR
     EXPECT_TRUE(person.Messages().isEmpty());
 }
 
-TEST_F(CommandsTest, TheQueryAndExampleButtonsRunNothing) {
+TEST_F(CommandsTest, TheExampleButtonRunsNothing) {
     Sibling("TF40120");
     Sibling("TF40140");
     ChooseClass();
     db->Db().statements.clear();
-    Click(Controls().Toolbar1, QString());
     Click(Controls().Toolbar2, QStringLiteral("Example"));
     EXPECT_TRUE(db->Db().statements.isEmpty());
     EXPECT_TRUE(person.Messages().isEmpty());
@@ -385,6 +386,102 @@ TEST_F(CommandsTest, TheQueryAndExampleButtonsRunNothing) {
     EXPECT_EQ(Started("TF40120"), std::nullopt);
     EXPECT_EQ(Started("TF40140"), std::nullopt);
 }
+
+// 查詢 only opens the find box: nothing is read, saved or started before a text is given.
+TEST_F(CommandsTest, TheQueryButtonOpensTheFindBox) {
+    Sibling("TF40120");
+    Sibling("TF40140");
+    ChooseClass();
+    db->Db().statements.clear();
+    Click(Controls().Toolbar1, QString());
+    auto* box = window->findChild<QDialog*>(QStringLiteral("StudentFindBox"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_TRUE(db->Db().statements.isEmpty());
+    EXPECT_TRUE(person.Messages().isEmpty());
+    EXPECT_EQ(Started("TF40120"), std::nullopt);
+    EXPECT_EQ(Started("TF40140"), std::nullopt);
+}
+
+// The overview works on what is stored and may change it: the screen is hidden meanwhile,
+// hands over its month and class, and reads its student again afterwards.
+TEST_F(CommandsTest, TheClassViewGetsTheMonthAndClassAndTheStudentIsReadAgain) {
+    Sibling("TF40130");
+    qputenv("TF_STUB_RECORD_ENV", "TF40130_FEE_YM,TF40130_CLASS_NO");
+    qputenv("TF40130_CLASS_NO", "C9");  // the screen's own class, not the caller's, is handed on
+    qputenv("TF_STUB_DATABASE", db->Database().ConnectionText().toUtf8());
+    qputenv("TF_STUB_SQL",
+            "INSERT INTO TFM05 (BRANCH,CLASS_NO,FEE_YM,FEE_WAY,STUD_NO,COLL_AMT,PAY_AMT) VALUES "
+            "('01','C1','201106','1','S1',0,3000)");
+    const QString release = root.filePath(QStringLiteral("release"));
+    qputenv("TF_STUB_WAIT_FOR", QFile::encodeName(release));
+    std::optional<bool> visibleMeanwhile;
+    QTimer::singleShot(50, [&] {
+        visibleMeanwhile = window->isVisible();
+        QFile(release).open(QIODevice::WriteOnly);
+    });
+    ChooseClass();
+
+    Choose("mnuClassView");
+
+    EXPECT_EQ(Started("TF40130"), QStringLiteral("demo|x|01|y"));
+    EXPECT_EQ(Environment("TF40130"),
+              (QStringList{"TF40130_FEE_YM=100/06", "TF40130_CLASS_NO=C1"}));
+    EXPECT_EQ(visibleMeanwhile, false);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(Controls().txtPAY_AMT_TOT->text(), QStringLiteral("3,000"));
+    EXPECT_TRUE(person.Messages().isEmpty());
+    EXPECT_TRUE(ends.isEmpty());
+}
+
+// An installation without the overview: the window comes back as after the overview's end.
+TEST_F(CommandsTest, AMissingClassViewShowsTheWindowAgain) {
+    ChooseClass();
+    testing::internal::CaptureStderr();
+    Choose("mnuClassView");
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("EXEFILE/../EXEFILE/TF40130"), std::string::npos) << said;
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(Controls().txtSTUD_NO->text(), QStringLiteral("S1"));
+    EXPECT_TRUE(person.Messages().isEmpty());
+}
+
+TEST_F(CommandsTest, TheClassViewIsNotStartedWhenTheSaveAskedForIsRefused) {
+    Sibling("TF40130");
+    PostPayment();
+    ChooseClass();
+    EditRemark();
+    person.Answer(MsgAnswer::Yes);
+    Choose("mnuClassView");
+    ASSERT_EQ(person.Texts().size(), 2);
+    EXPECT_TRUE(person.Texts().at(1).startsWith(QStringLiteral("已有入帳資料,")));
+    EXPECT_EQ(Started("TF40130"), std::nullopt);
+    EXPECT_EQ(Controls().txtREMK->toPlainText(), QStringLiteral("改過"));
+    EXPECT_EQ(window->State().Changed, 1);
+    EXPECT_TRUE(window->isVisible());
+}
+
+class ClassViewQuestionTest : public CommandsTest,
+                              public testing::WithParamInterface<PaymentCase> {};
+
+TEST_P(ClassViewQuestionTest, UnsavedEditsAreAskedAboutFirst) {
+    Sibling("TF40130");
+    ChooseClass();
+    EditRemark();
+    person.Answer(GetParam().answer);
+    Choose("mnuClassView");
+    EXPECT_EQ(person.Texts().value(0), QStringLiteral("是否變更儲存??"));
+    EXPECT_EQ(Started("TF40130").has_value(), GetParam().started);
+    EXPECT_EQ(StoredRemark(), GetParam().stored);
+    EXPECT_EQ(Controls().txtREMK->toPlainText(), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ClassViewQuestionTest,
+                         testing::Values(PaymentCase{"Yes", MsgAnswer::Yes, true, "改過", "改過"},
+                                         PaymentCase{"No", MsgAnswer::No, true, "", ""}),
+                         [](const testing::TestParamInfo<PaymentCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 class HelpTest : public CommandsTest, public testing::WithParamInterface<Path> {};
 
