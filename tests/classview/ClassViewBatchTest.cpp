@@ -135,3 +135,33 @@ TEST(ClassViewOwedCsvTest, ListsWhoStillOwes) {
 }
 
 }  // namespace
+
+namespace {
+
+// A database that refuses a student's write ends the batch with the status of a database out of
+// reach, after saying who was and was not written.
+TEST(ClassViewBatchFailureTest, EndsAsADatabaseOutOfReach) {
+    ClassFixture f{{QStringLiteral("sqlite")}};
+    TF_REQUIRE_DATABASE(f.Database());
+    f.Seed();
+    f.Stored(ClassFixture::Previous, "S1", "0001", "A1", "1", "3000");
+    f.Stored(ClassFixture::Previous, "S2", "0001", "B2", "2", "700");
+    f.Database().Exec(
+        "CREATE TRIGGER refuse BEFORE INSERT ON TFM05 WHEN NEW.STUD_NO='S2' "
+        "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    ASSERT_TRUE(f.StartUp("TF40130"));
+
+    EXPECT_EQ(RunClassViewBatch(f.Run(), f.Database().Person(),
+                                {"--month", "97/12", "--class", "C1", "--copy-previous"},
+                                &ClassFixture::Now),
+              NotConnected);
+    const QStringList told = f.Database().Person().Texts();
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told.first().startsWith(QStringLiteral("已寫入 1 位學生：S1 王小明")))
+        << told.first().toStdString();
+    EXPECT_TRUE(told.first().contains(QStringLiteral("未寫入 1 位"))) << told.first().toStdString();
+    EXPECT_EQ(f.Lines("S1").size(), 1);
+    EXPECT_TRUE(f.Lines("S2").isEmpty());
+}
+
+}  // namespace
