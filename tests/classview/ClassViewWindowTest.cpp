@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -31,6 +33,10 @@ class ClassViewWindowTest : public testing::Test {
             previewTitle = title;
             preview = lines;
             return confirm;
+        };
+        choosers.pickLines = [this](const QList<MonthLine>& kinds) {
+            offered = kinds;
+            return picked;
         };
         choosers.chooseFile = [this](const QString& suggested, const QString&) {
             suggestedFile = suggested;
@@ -64,6 +70,8 @@ class ClassViewWindowTest : public testing::Test {
     QString previewTitle;
     QStringList preview;
     QString suggestedFile;
+    QList<MonthLine> offered;
+    QList<MonthLine> picked;
     std::unique_ptr<frmTF40130> window;
     std::unique_ptr<QAbstractItemModelTester> tester;
 };
@@ -169,6 +177,42 @@ TEST_F(ClassViewWindowTest, EnterOpensTheFeeScreenOnTheStudent) {
     ASSERT_TRUE(args.open(QIODevice::ReadOnly));
     EXPECT_TRUE(QString::fromUtf8(args.readAll()).endsWith(QStringLiteral("4\ndemo\nx\n01\ny\n")));
     EXPECT_EQ(Column(ClassGridModel::Lines), (QStringList{"0", "1", "1", "0"}));
+}
+
+// 套用費用 offers the code picker's kinds (no Z codes) and adds the picked ones to the chosen
+// students that do not hold them yet.
+TEST_F(ClassViewWindowTest, AppliesPickedLinesToTheStudentsWithoutThem) {
+    picked = {{"B2", "B2", "費B2", "2", 500, -50, {}, "NOTE"}};
+    Grid()->selectRow(0);
+    Grid()->selectionModel()->select(window->Grid().index(2, 0),
+                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    window->ApplyFees();
+    QStringList kinds;
+    for (const MonthLine& kind : offered) kinds.append(kind.listedKind);
+    EXPECT_EQ(kinds, (QStringList{"A1", "B2", "C3"}));
+    EXPECT_EQ(preview, (QStringList{"S1 王小明：寫入 1 筆：B2 費B2 2每月 500 折讓 -50 備註 NOTE",
+                                    "S3 張大同：略過，已有這些費用項目"}));
+    EXPECT_EQ(f.Lines("S1"), QStringList{"0001|B2|2|500|-50|450||NOTE|demo|20081215|090807"});
+    EXPECT_EQ(f.Lines("S3").size(), 1);
+}
+
+// A fee month typed wrong is refused with the fee screen's message; the closed classes are
+// listed with 未在籍.
+TEST_F(ClassViewWindowTest, TypedMonthAndClosedClasses) {
+    f.Class("C9", "結業班", "96", "20070901", "20080630", "2");
+    auto* month = window->findChild<QComboBox*>("cboFEE_YM");
+    month->setEditText(QStringLiteral("9713"));
+    QTest::keyClick(month->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(person.Texts(), QStringList{"收費年月 格式錯誤(YYMM)!!!!"});
+    EXPECT_EQ(month->currentText(), QStringLiteral("97/12"));
+    EXPECT_EQ(Column(ClassGridModel::StudNo).size(), 4);
+
+    QTest::mouseClick(window->findChild<QRadioButton*>("optOFF_DUTY"), Qt::LeftButton);
+    const auto* classes = window->findChild<QComboBox*>("cboCLASS");
+    ASSERT_EQ(classes->count(), 1);
+    EXPECT_EQ(classes->itemText(0), QStringLiteral("C9_結業班"));
+    EXPECT_EQ(classes->currentIndex(), -1);
+    EXPECT_TRUE(window->Grid().Rows().isEmpty());
 }
 
 }  // namespace
