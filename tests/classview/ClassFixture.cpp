@@ -26,6 +26,13 @@ void ClassFixture::Stored(const QString& month, const QString& student, const QS
          PlainNumber(TextValue(amount) + TextValue(discount)), QString(), lineRemark);
 }
 
+void ClassFixture::PartlyPaidMonth() {
+    Stored(Month, "S1", "0001", "A1", "1", "3000", "-500");
+    Stored(Month, "S1", "0002", "B2", "2", "1200");
+    Received("C1", Month, "S1", "1", "2500");
+    Stored(Month, "S2", "0001", "C3", "3", "800");
+}
+
 void ClassFixture::ManyLines(const QString& month, const QString& student, int count) {
     for (int k = 1; k <= count; ++k) {
         const QString kind = QStringLiteral("K%1").arg(k, 2, 10, QChar(u'0'));

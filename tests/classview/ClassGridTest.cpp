@@ -14,10 +14,7 @@ class ClassGridTest : public testing::Test {
         TF_REQUIRE_DATABASE(f.Database());
         f.Seed();
         const QString m = ClassFixture::Month;
-        f.Stored(m, "S1", "0001", "A1", "1", "3000", "-500");
-        f.Stored(m, "S1", "0002", "B2", "2", "1200");
-        f.Received("C1", m, "S1", "1", "2500");
-        f.Stored(m, "S2", "0001", "C3", "3", "800");
+        f.PartlyPaidMonth();
         f.Stored(m, "S2", "0002", "X9", "1", "999");  // a kind the branch does not list
         f.Stored(m, "S4", "0001", "A1", "1", "100");
     }

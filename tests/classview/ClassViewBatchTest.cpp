@@ -109,10 +109,7 @@ TEST(ClassViewOwedCsvTest, ListsWhoStillOwes) {
     TF_REQUIRE_DATABASE(f.Database());
     f.Seed();
     const QString m = ClassFixture::Month;
-    f.Stored(m, "S1", "0001", "A1", "1", "3000", "-500");
-    f.Stored(m, "S1", "0002", "B2", "2", "1200");
-    f.Received("C1", m, "S1", "1", "2500");
-    f.Stored(m, "S2", "0001", "C3", "3", "800");
+    f.PartlyPaidMonth();
     f.Stored(m, "S3", "0001", "C3", "3", "800");
     f.Received("C1", m, "S3", "3", "800");
     ASSERT_TRUE(f.StartUp("TF40130"));
