@@ -38,9 +38,9 @@ void SeedPreviousMonth(Gateway& db, const QString& feeMonth) {
     db.CommitTransaction();
 }
 
-std::function<void()> ClassCopy(Gateway& db, const QString& feeMonth) {
-    return [&db, feeMonth] {
-        db.ExecuteStatements(
+std::function<void()> ClassCopy(Gateway& db, Gateway& direct, const QString& feeMonth) {
+    return [&db, &direct, feeMonth] {
+        direct.ExecuteStatements(
             {QStringLiteral("DELETE FROM TFT08 WHERE BRANCH='%1' AND CLASS_NO='%2' AND FEE_YM='%3'")
                  .arg(Branch, LargeClass, feeMonth),
              QStringLiteral("DELETE FROM TFM05 WHERE BRANCH='%1' AND CLASS_NO='%2' AND FEE_YM='%3'")

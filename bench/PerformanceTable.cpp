@@ -213,7 +213,7 @@ class FigureRun {
              MicrosecondsSideBySide(ClassGridLoad(db, database.FeeMonth()), none, 3, 11).first,
              50'000, QStringLiteral("µs"), 1.0});
         Add({QStringLiteral("copy of a 50-student class's month (%1), beside 1 s").arg(e),
-             MicrosecondsSideBySide(ClassCopy(db, database.FeeMonth()), none, 1, 5).first,
+             MicrosecondsSideBySide(ClassCopy(db, db, database.FeeMonth()), none, 1, 5).first,
              1'000'000, QStringLiteral("µs"), 1.0});
     }
 
@@ -309,9 +309,10 @@ class FigureRun {
             // The previous month was given its lines by ClassMonth on this database.
             const std::unique_ptr<Gateway> remote =
                 OpenRemoteGateway(service.Address(), appDir, person);
+            DirectGateway direct(database.ConnectionText(), QDir::currentPath());
             Add({QStringLiteral("copy of a 50-student class's month (remote, SQLite), beside 3 s"),
                  MicrosecondsSideBySide(
-                     ClassCopy(*remote, database.FeeMonth()), [] {}, 1, 5)
+                     ClassCopy(*remote, direct, database.FeeMonth()), [] {}, 1, 5)
                      .first,
                  3'000'000, QStringLiteral("µs"), 1.0});
         }
@@ -365,8 +366,8 @@ class FigureRun {
             ClassGridLoad(largeDb, month), ClassGridLoad(smallDb, month), 3, 11);
         Add({QStringLiteral("class grid of 50 students at %1 (%2)").arg(sizes, e), gridLarge,
              gridSmall, QStringLiteral("µs"), 1.2});
-        const auto [copyLarge, copySmall] =
-            MicrosecondsSideBySide(ClassCopy(largeDb, month), ClassCopy(smallDb, month), 1, 7);
+        const auto [copyLarge, copySmall] = MicrosecondsSideBySide(
+            ClassCopy(largeDb, largeDb, month), ClassCopy(smallDb, smallDb, month), 1, 7);
         Add({QStringLiteral("copy of a 50-student class's month at %1 (%2)").arg(sizes, e),
              copyLarge, copySmall, QStringLiteral("µs"), 1.2});
     }

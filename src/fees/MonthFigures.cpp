@@ -15,10 +15,12 @@ int WayIndex(const QString& way) {
     return -1;
 }
 
+// The fee screen's own received-sums text, so that both share one prepared statement and one
+// shape at the service.
 QString ReceivedStatement(const QString& branch, const StudentMonth& key) {
     return QStringLiteral("SELECT FEE_WAY,SUM(PAY_AMT) FROM TFM05 WHERE BRANCH='") +
-           QuoteDoubled(branch) + QStringLiteral("' AND STUD_NO='") + QuoteDoubled(key.StudNo) +
-           QStringLiteral("' AND CLASS_NO='") + QuoteDoubled(key.ClassKey) +
+           QuoteDoubled(branch) + QStringLiteral("' AND CLASS_NO='") + QuoteDoubled(key.ClassKey) +
+           QStringLiteral("' AND STUD_NO='") + QuoteDoubled(key.StudNo) +
            QStringLiteral("' AND FEE_YM='") + QuoteDoubled(key.FeeMonth) +
            QStringLiteral("' GROUP BY FEE_WAY");
 }
