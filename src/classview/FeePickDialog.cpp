@@ -8,6 +8,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "ScreenFonts.h"
+
 #include "text/TextRoutines.h"
 
 namespace {
@@ -36,6 +38,7 @@ MonthLine LineOf(const QTableWidget& table, int row, const MonthLine& kind) {
 
 QList<MonthLine> PickFeeLines(QWidget* parent, const QList<MonthLine>& kinds) {
     QDialog dialog(parent);
+    UseScreenFonts(dialog);  // a list of Chinese names, in the suite's Ming face
     dialog.setObjectName(QStringLiteral("FeePick"));
     dialog.setWindowTitle(QStringLiteral("套用費用"));
     auto* layout = new QVBoxLayout(&dialog);

@@ -7,8 +7,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "ScreenFonts.h"
+
 bool ConfirmFill(QWidget* parent, const QString& title, const QStringList& lines) {
     QDialog dialog(parent);
+    UseScreenFonts(dialog);  // a list of Chinese names, in the suite's Ming face
     dialog.setObjectName(QStringLiteral("FillPreview"));
     dialog.setWindowTitle(QStringLiteral("預覽"));
     auto* layout = new QVBoxLayout(&dialog);
