@@ -13,8 +13,9 @@ constexpr qint32 AnswerTooLargeNumber = -2147217865;
 
 void AnswerBound::Refuse() const {
     throw DbError(AnswerTooLargeNumber,
-                  QStringLiteral("the answer holds more than %1 characters: ask for fewer rows "
-                                 "or columns")
+                  QStringLiteral("查詢的結果太大（超過 %1 個字元），請縮小查詢的範圍。\r"
+                                 "(the answer holds more than %1 characters: ask for fewer "
+                                 "rows or columns)")
                       .arg(limit_));
 }
 

@@ -10,7 +10,8 @@ namespace {
 constexpr qint32 SyntaxErrorNumber = -2147217900;
 
 [[noreturn]] void Refuse(const QString& why, const QString& sql) {
-    throw DbError(SyntaxErrorNumber, why + QStringLiteral(": ") + sql);
+    throw DbError(SyntaxErrorNumber, QStringLiteral("SQL 指令的格式有誤，無法執行。\r") + why +
+                                         QStringLiteral(": ") + sql);
 }
 
 // Escapes nest, and a statement may nest them as deeply as its length allows: the open escapes

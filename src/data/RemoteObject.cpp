@@ -65,7 +65,8 @@ bool RemoteObject::proc_batch(const RemoteWire::BatchArguments& arguments) {
     if (status != 200) throw RemoteWire::DecodeError(answer, status);
     if (!RemoteWire::DecodeFlag(answer))
         throw DbError(RemoteWire::TransportErrorNumber,
-                      QStringLiteral("the remote service did not run the statements"));
+                      QStringLiteral("遠端服務沒有執行這些指令，資料未寫入。\r"
+                                     "(the remote service did not run the statements)"));
     return true;
 }
 
@@ -77,9 +78,9 @@ QByteArray RemoteObject::Call(const QString& operation, const QStringList& argum
 
 std::pair<int, QByteArray> RemoteObject::Post(const QString& operation, const QByteArray& body) {
     if (!connection_ || !connection_->client->is_valid())
-        throw DbError(
-            RemoteWire::TransportErrorNumber,
-            QStringLiteral("%1 is not an address of a remote service").arg(shownAddress_));
+        throw DbError(RemoteWire::TransportErrorNumber,
+                      QStringLiteral("%1 不是遠端服務的位址，請檢查 connect.TXT 的第一行。")
+                          .arg(shownAddress_));
     httplib::Client& client = *connection_->client;
     // A connection made for this call is not held: its TLS handshake must not wait.
     connection_->socket = client.is_socket_open() ? client.socket() : -1;
@@ -99,7 +100,8 @@ std::pair<int, QByteArray> RemoteObject::Post(const QString& operation, const QB
         const QString why = QString::fromStdString(httplib::to_string(result.error()));
         throw DbError(
             IsTimeout(result.error()) ? DbError::TimeoutNumber : RemoteWire::TransportErrorNumber,
-            QStringLiteral("no answer from the remote service at %1 (%2)").arg(shownAddress_, why));
+            QStringLiteral("遠端服務 %1 沒有回應，請稍後再試；一再發生時請告知系統人員。\r(%2)")
+                .arg(shownAddress_, why));
     }
     return {result->status, QByteArray::fromStdString(result->body)};
 }

@@ -34,8 +34,27 @@ std::optional<QJsonDocument> Parse(const QByteArray& body) {
 
 [[noreturn]] void Malformed(const char* what) {
     throw DbError(TransportErrorNumber,
-                  QStringLiteral("the remote service answered something that is not %1")
+                  QStringLiteral("遠端服務的回覆無法辨識。\r(the answer is not %1)")
                       .arg(QLatin1String(what)));
+}
+
+// What the person reads first when the service refused a call, or failed in itself, before
+// any statement ran; the service's own words follow as the detail.
+QString Refusal(int httpStatus) {
+    switch (httpStatus) {
+        case 400:
+            return QStringLiteral("遠端服務無法解讀這個要求。");
+        case 403:
+            return QStringLiteral("遠端服務拒絕了這個要求：簽章或金鑰不符，或指令不被允許。");
+        case 404:
+            return QStringLiteral("遠端服務沒有這個程式或功能，請確認服務的位址與版本。");
+        case 413:
+            return QStringLiteral("要求的資料量超過遠端服務的上限。");
+        case 500:
+            return QStringLiteral("遠端服務無法完成這個要求。");
+        default:
+            return QStringLiteral("遠端服務拒絕了這個要求（HTTP %1）。").arg(httpStatus);
+    }
 }
 
 bool AllTexts(const QJsonArray& array) {
@@ -218,10 +237,14 @@ DbError DecodeError(const QByteArray& body, int httpStatus) {
                                                               : QJsonValue(QJsonValue::Undefined);
     const QJsonValue number = error.toObject().value(NumberKey);
     const QJsonValue description = error.toObject().value(DescriptionKey);
-    if (number.isDouble() && description.isString())
-        return DbError(number.toInt(), description.toString());
-    return DbError(httpStatus,
-                   QStringLiteral("the remote service answered HTTP status %1").arg(httpStatus));
+    if (!number.isDouble() || !description.isString())
+        return DbError(httpStatus, Refusal(httpStatus));
+    // An error of the database itself comes with the engine's number under a heading of its
+    // own; the service's refusals carry the status or no number of an engine.
+    const qint32 code = number.toInt();
+    const bool refused = code == httpStatus || code == TransportErrorNumber || httpStatus == 403;
+    return DbError(code, refused ? Refusal(httpStatus) + u'\r' + description.toString()
+                                 : description.toString());
 }
 
 }  // namespace RemoteWire

@@ -21,6 +21,19 @@ QMessageBox::Icon BoxIcon(MsgIcon icon) {
     return QMessageBox::NoIcon;
 }
 
+// A box with Cancel takes Escape and its close button for Cancel.
+QMessageBox::StandardButtons BoxButtons(MsgButtons buttons) {
+    switch (buttons) {
+        case MsgButtons::YesNo:
+            return QMessageBox::Yes | QMessageBox::No;
+        case MsgButtons::YesNoCancel:
+            return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+        case MsgButtons::Ok:
+            break;
+    }
+    return QMessageBox::Ok;
+}
+
 }  // namespace
 
 MsgAnswer MessageBoxDialogs::Show(const QString& text, const QString& title, MsgIcon icon,
@@ -28,11 +41,16 @@ MsgAnswer MessageBoxDialogs::Show(const QString& text, const QString& title, Msg
     // The messages break their lines with carriage returns; a box breaks at line feeds.
     QString shown = text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
-    const bool question = buttons == MsgButtons::YesNo;
     QMessageBox box(BoxIcon(icon), title.isNull() ? QApplication::applicationName() : title, shown,
-                    question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
-                    QApplication::activeWindow());
-    const int answer = box.exec();
-    if (!question) return MsgAnswer::Ok;
-    return answer == QMessageBox::Yes ? MsgAnswer::Yes : MsgAnswer::No;
+                    BoxButtons(buttons), QApplication::activeWindow());
+    switch (box.exec()) {
+        case QMessageBox::Yes:
+            return MsgAnswer::Yes;
+        case QMessageBox::No:
+            return MsgAnswer::No;
+        case QMessageBox::Cancel:
+            return MsgAnswer::Cancel;
+        default:
+            return MsgAnswer::Ok;
+    }
 }

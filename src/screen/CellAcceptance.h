@@ -21,7 +21,8 @@ class CellAcceptance {
     static const QString& UnknownFeeKind();
 
   private:
-    void AcceptFeeKind(int row, const QString& typed, const QString& upper);
+    // found: the look-up's answer for the code (name, way, amount, the code as held).
+    void AcceptFeeKind(int row, const QString& typed, const QString& upper, QString found);
     bool AcceptNumber(int row, int column, const QString& upper, const QString& earlier);
 
     ScreenContext& context_;

@@ -35,6 +35,7 @@ void FeeDeletion::DeleteStudentFees() {
                         [this, &complete] { complete = Delete(); }))
             return;
     }
+    if (complete) context_.state.UnshownLines.reset();  // nothing stored is left unshown
     if (!complete)
         context_.dialogs.Show(QStringLiteral("刪除未完成：只刪除了一部分資料，請再刪除一次。"),
                               Attention, MsgIcon::Warning);

@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include "FeeGridColumns.h"
+#include "TypingLimit.h"
 
 namespace {
 
@@ -59,7 +60,8 @@ QWidget* FeeGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewIt
                                        const QModelIndex& index) const {
     auto* editor = new QLineEdit(parent);
     editor->setFrame(false);
-    editor->setMaxLength(FeeGridLayout().at(index.column()).maxChars);
+    // The column's limit bounds typing only: a longer stored text opens whole.
+    editor->setValidator(new TypingLimit(FeeGridLayout().at(index.column()).maxChars, editor));
     if (index.column() == ButtonColumn) {
         QAction* button =
             editor->addAction(ButtonIcon(editor->style()), QLineEdit::TrailingPosition);
@@ -73,7 +75,9 @@ QWidget* FeeGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewIt
 
 void FeeGridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
     auto* line = static_cast<QLineEdit*>(editor);
-    line->setText(index.data(Qt::EditRole).toString());
+    const QString text = index.data(Qt::EditRole).toString();
+    line->findChild<TypingLimit*>()->Shown(text.size());
+    line->setText(text);
     line->selectAll();
     line->setModified(false);
 }

@@ -1,12 +1,14 @@
 #include "FeeLines.h"
 
 #include <QStringBuilder>
+#include <algorithm>
 
 #include "FeeGridModel.h"
 #include "FeeLineTable.h"
 #include "ScreenContext.h"
 #include "ScreenState.h"
 #include "StatusReport.h"
+#include "UnshownFeeLines.h"
 #include "data/Gateway.h"
 #include "data/Queries.h"
 #include "text/Dialogs.h"
@@ -36,6 +38,18 @@ QString FeeLineStatement(const QString& branch, const StudentMonth& key) {
            QuoteDoubled(key.FeeMonth) % QStringLiteral("' ") %
            QStringLiteral(" AND A.STUD_NO = '") % QuoteDoubled(key.StudNo) % QStringLiteral("' ") %
            QStringLiteral(" ORDER BY A.FEE_WAY,A.FEE_KIND ");
+}
+
+// The stored lines that the fee-line statement leaves out: their fee kind is not one of the
+// branch's, as the database compares codes.
+QString UnlistedLinesStatement(const QString& branch, const StudentMonth& key) {
+    const QString b = QuoteDoubled(branch);
+    return QStringLiteral("SELECT A.FEE_KIND FROM TFT08 A WHERE A.BRANCH='") % b %
+           QStringLiteral("' AND A.CLASS_NO = '") % QuoteDoubled(key.ClassKey) %
+           QStringLiteral("' AND A.FEE_YM = '") % QuoteDoubled(key.FeeMonth) %
+           QStringLiteral("' AND A.STUD_NO = '") % QuoteDoubled(key.StudNo) %
+           QStringLiteral("' AND NOT EXISTS (SELECT B.FEE_KIND FROM TFC05 B WHERE B.BRANCH='") % b %
+           QStringLiteral("' AND B.FEE_KIND=A.FEE_KIND) ORDER BY A.FEE_KIND");
 }
 
 QString ReceivedSumsStatement(const QString& branch, const StudentMonth& key) {
@@ -69,14 +83,15 @@ void FeeLines::LoadFeeLines() {
         return;
     }
     const StudentMonth key = CurrentStudentMonth();
-    const int storedLines = ReadLines(FeeLineStatement(context_.branch, key));
+    const int listedLines = ReadLines(FeeLineStatement(context_.branch, key));
+    const QStringList unlisted = ReadUnlistedKinds(UnlistedLinesStatement(context_.branch, key));
     ReadReceivedSums(ReceivedSumsStatement(context_.branch, key));
     state.txtPAY_AMT_TOT = FormatAmount(
         TextValue(state.txtPAY_AMT1) + TextValue(state.txtPAY_AMT2) + TextValue(state.txtPAY_AMT3));
     state.Changed = 0;
     context_.status.ReportStatus(QString());
     grid_.Repaint();
-    WarnUnshownLines(storedLines);
+    WarnUnshownLines(listedLines, unlisted);
 }
 
 // Fills the table from the fee-line statement; answers how many lines are stored, which
@@ -101,6 +116,16 @@ int FeeLines::ReadLines(const QString& statement) {
     return n;
 }
 
+QStringList FeeLines::ReadUnlistedKinds(const QString& statement) {
+    QString sql = statement;
+    context_.db.OpenResultSet(sql);
+    const auto result = context_.db.ResultSet();
+    QStringList kinds;
+    for (; !result->Eof(); result->MoveNext()) kinds.append(NzText(result->Field(0)));
+    context_.db.ReleaseDataObjects();
+    return kinds;
+}
+
 void FeeLines::ReadReceivedSums(const QString& statement) {
     ScreenState& state = context_.state;
     state.txtPAY_AMT1 = state.txtPAY_AMT2 = state.txtPAY_AMT3 = QStringLiteral("0");
@@ -119,23 +144,22 @@ void FeeLines::ReadReceivedSums(const QString& statement) {
     context_.db.ReleaseDataObjects();
 }
 
-// A month with more lines than the grid holds shows its first lines only. The person is told
-// once for the student month, and the month is remembered so that it is not saved over.
-void FeeLines::WarnUnshownLines(int storedLines) {
+// Lines the grid does not show are counted with those it shows. The person is told once for
+// the student month as it was found, and the month is remembered so that it is not saved over.
+void FeeLines::WarnUnshownLines(int listedLines, const QStringList& unlistedKinds) {
     ScreenState& state = context_.state;
-    const std::optional<StudentMonth> before = state.UnshownLines;
-    if (storedLines <= FeeLineTable::MaxFeeLines) {
+    const std::optional<UnshownFeeLines> before = state.UnshownLines;
+    const int beyondGrid = std::max(0, listedLines - FeeLineTable::MaxFeeLines);
+    if (beyondGrid == 0 && unlistedKinds.isEmpty()) {
         state.UnshownLines.reset();
         return;
     }
-    state.UnshownLines = CurrentStudentMonth();
+    state.UnshownLines =
+        UnshownFeeLines{CurrentStudentMonth(), listedLines + static_cast<int>(unlistedKinds.size()),
+                        beyondGrid, unlistedKinds};
     if (before == state.UnshownLines) return;
-    context_.dialogs.Show(
-        QStringLiteral("此學生本月共有 %1 筆費用資料，超過畫面可顯示的 %2 筆，只顯示前 %2 筆。\r"
-                       "為免覆蓋未顯示的資料，本月費用不能在此畫面存檔。")
-            .arg(storedLines)
-            .arg(FeeLineTable::MaxFeeLines),
-        QStringLiteral("注意"), MsgIcon::Warning);
+    context_.dialogs.Show(UnshownLinesNotice(*state.UnshownLines), QStringLiteral("注意"),
+                          MsgIcon::Warning);
 }
 
 void FeeLines::ComputeTotals() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 struct ScreenContext;
 struct StudentMonth;
@@ -10,6 +11,8 @@ class FeeLineTable;
 // The fee-line statement: the stored lines of a student month that have a fee kind of the
 // branch, by fee way and fee kind.
 QString FeeLineStatement(const QString& branch, const StudentMonth& key);
+// The stored lines of a student month whose fee kind the branch does not list, by fee kind.
+QString UnlistedLinesStatement(const QString& branch, const StudentMonth& key);
 // The received-sums statement: the received sum of the student month per fee way.
 QString ReceivedSumsStatement(const QString& branch, const StudentMonth& key);
 
@@ -26,8 +29,9 @@ class FeeLines {
   private:
     StudentMonth CurrentStudentMonth() const;
     int ReadLines(const QString& statement);
+    QStringList ReadUnlistedKinds(const QString& statement);
     void ReadReceivedSums(const QString& statement);
-    void WarnUnshownLines(int storedLines);
+    void WarnUnshownLines(int listedLines, const QStringList& unlistedKinds);
 
     ScreenContext& context_;
     FeeLineTable& table_;

@@ -11,6 +11,7 @@
 #include "ScreenContext.h"
 #include "ScreenState.h"
 #include "StatusReport.h"
+#include "UnshownFeeLines.h"
 #include "data/Gateway.h"
 #include "data/Queries.h"
 #include "data/StudentMonthTransaction.h"
@@ -135,21 +136,11 @@ bool FeeSaving::CheckPayments() {
     return true;
 }
 
-// A month holding more lines than the grid shows would lose the unshown ones.
+// Stored lines the grid does not show would be deleted unseen.
 bool FeeSaving::CheckAllLinesShown() {
     const auto& unshown = context_.state.UnshownLines;
     if (!unshown) return true;
-    const QString condition = QStringLiteral("BRANCH='") + QuoteDoubled(context_.branch) +
-                              QStringLiteral("' AND STUD_NO='") + QuoteDoubled(unshown->StudNo) +
-                              QStringLiteral("' AND CLASS_NO = '") +
-                              QuoteDoubled(unshown->ClassKey) + QStringLiteral("' AND FEE_YM");
-    const QString stored = LookupFields(context_.db, QStringLiteral("COUNT(*)"),
-                                        QStringLiteral("TFT08"), condition, unshown->FeeMonth);
-    context_.dialogs.Show(QStringLiteral("此學生本月共有 %1 筆費用資料，超過畫面可顯示的 %2 筆，"
-                                         "存檔會覆蓋未顯示的資料，本月費用不能在此畫面存檔。")
-                              .arg(stored)
-                              .arg(FeeLineTable::MaxFeeLines),
-                          Check, MsgIcon::Warning);
+    context_.dialogs.Show(UnshownLinesRefusal(*unshown), Check, MsgIcon::Warning);
     return false;
 }
 
@@ -235,9 +226,11 @@ QString FeeSaving::InsertLine(const StudentMonth& key, int row) const {
 bool FeeSaving::AskSaveChanges() {
     ScreenState& state = context_.state;
     if (state.Changed != 1) return true;
+    // Escape or the box's close button answers Cancel: the person stays with the edits.
     const MsgAnswer answer =
         context_.dialogs.Show(QStringLiteral("是否變更儲存??"), QStringLiteral("變更儲存"),
-                              MsgIcon::Question, MsgButtons::YesNo);
+                              MsgIcon::Question, MsgButtons::YesNoCancel);
+    if (answer == MsgAnswer::Cancel) return false;
     if (answer != MsgAnswer::Yes) {
         state.Changed = 0;
         return true;

@@ -32,13 +32,14 @@ QString PickerStatement(const QString& branch, const QString& prefix) {
     return sql + QStringLiteral(" ORDER BY FEE_KIND");
 }
 
+// Listed before the line changes: when the list statement fails, the line stays as it was.
 void PickerList::Open(int row, int gridColumn, const QString& cellText) {
     BusyPointer busy;
+    LoadPickerList(PickerStatement(context_.branch, cellText));
     QString& cell = table_.Cell(row, gridColumn + 1);
     typed_.reset();
-    if (cell != cellText) typed_ = TypedText{row, gridColumn, cellText};
+    if (cell != cellText) typed_ = TypedText{row, gridColumn, cellText, cell};
     cell = cellText;
-    LoadPickerList(PickerStatement(context_.branch, cellText));
     context_.state.PickerColumn = static_cast<short>(gridColumn);
 }
 
@@ -59,14 +60,17 @@ int PickerList::PickerRowCount() const {
     return model_.rowCount();
 }
 
+// Looked up before the line changes: when the database fails, the line stays as it was.
 void PickerList::Choose(int pickerRow, int row) {
-    typed_.reset();
+    PutBackEarlier();
     const PickerEntry chosen = model_.Entries().value(pickerRow);
     const int column = context_.state.PickerColumn + 1;
+    QString found;
+    if (column == FeeLineTable::FeeKind)
+        found = LookupFeeKind(context_, QStringLiteral("FEE_WAY;FEE_AMT"), chosen.code);
     table_.Cell(row, column) = chosen.code;
     table_.Cell(row, column + 1) = chosen.name;
     if (column == FeeLineTable::FeeKind) {
-        QString found = LookupFeeKind(context_, QStringLiteral("FEE_WAY;FEE_AMT"), chosen.code);
         table_.Cell(row, FeeLineTable::FeeWay) = NextToken(found, QStringLiteral(";"));
         table_.Cell(row, FeeLineTable::Amount) = UsualAmount(NextToken(found, QStringLiteral(";")));
     }
@@ -76,6 +80,15 @@ void PickerList::Choose(int pickerRow, int row) {
 
 void PickerList::Dismiss() {
     if (!typed_) return;
-    const TypedText typed = *std::exchange(typed_, std::nullopt);
+    const TypedText typed = *typed_;
+    PutBackEarlier();
     acceptance_.Accept(typed.row, typed.gridColumn, typed.text);
+}
+
+// The text the cell held before the list opened goes back into the line, so that a choice or
+// a typed text whose look-up fails leaves the line as it was, never the typed code over it.
+void PickerList::PutBackEarlier() {
+    if (!typed_) return;
+    const TypedText typed = *std::exchange(typed_, std::nullopt);
+    table_.Cell(typed.row, typed.gridColumn + 1) = typed.earlier;
 }

@@ -38,6 +38,8 @@ class PickerList {
     int PickerRowCount() const;
 
   private:
+    void PutBackEarlier();
+
     ScreenContext& context_;
     FeeLineTable& table_;
     FeeLines& feeLines_;
@@ -48,6 +50,7 @@ class PickerList {
         int row;
         int gridColumn;
         QString text;
+        QString earlier;  // what the line held there before
     };
     std::optional<TypedText> typed_;  // what the cell held at the opening, when it was typed
 };

@@ -5,7 +5,7 @@
 class SavePrompt {
   public:
     virtual ~SavePrompt() = default;
-    // Answers whether the caller may go on: false when the person asked for a save that did
-    // not complete, so the edits are still on screen and unsaved.
+    // Answers whether the caller may go on: false when the person chose to stay (Cancel) or
+    // asked for a save that did not complete, so the edits are still on screen and unsaved.
     virtual bool AskSaveChanges() = 0;
 };

@@ -35,7 +35,10 @@ void ScreenCommands::ToolbarCommands(const QString& key) {
     }
 }
 
+// A toolbar button takes no focus from the grid either: the cell being typed is committed
+// before any of them, 範例 included.
 void ScreenCommands::Toolbar2Commands(const QString& key) {
+    window_.CommitGridEdit();
     if (key == u"Help")
         OpenHelpDocument();
     else if (key == u"End")
@@ -75,6 +78,7 @@ void ScreenCommands::PrintCommand() {
 
 // Payments entered there show at once: the student's lines and received sums are read again.
 void ScreenCommands::PaymentEntryCommand() {
+    window_.CommitGridEdit();
     if (!saving_.AskSaveChanges()) return;
     if (context_.state.txtSTUD_NO.isEmpty()) return;
     RunSibling(QStringLiteral("TF40120"), Tokens() + u' ' + context_.state.txtSTUD_NO);

@@ -21,6 +21,17 @@ struct ComboState {
     }
 };
 
+// Stored lines of the loaded student month that the grid does not show: those after its last
+// line, and those whose fee kind the branch does not list (the fee-line statement finds only
+// listed ones). Saving the month would overwrite them unseen.
+struct UnshownFeeLines {
+    StudentMonth month;
+    int stored = 0;             // every stored line of the month
+    int beyondGrid = 0;         // listed lines after the grid's last line
+    QStringList unlistedKinds;  // the fee kind of each line of an unlisted kind, by kind
+    bool operator==(const UnshownFeeLines&) const = default;
+};
+
 // The window's own state, living as long as the window. The window shows these values in its
 // controls and hands the person's edits back here; the screen's logic reads and writes only
 // this record (and the fee line table behind the grid).
@@ -60,9 +71,8 @@ struct ScreenState {
     QString txtPAY_AMT_TOT;
     QString txtGRAND_TOT;
 
-    // Set when the last loaded student month holds more stored lines than the grid can show:
-    // saving that month would overwrite lines the person never saw.
-    std::optional<StudentMonth> UnshownLines;
+    // Set when the last loaded student month holds stored lines the grid does not show.
+    std::optional<UnshownFeeLines> UnshownLines;
 
     // The class key the loading statements use: the chosen entry's key, "" with none chosen.
     QString ChosenClassKey() const { return ClassKeys.value(cboCLASS.ListIndex + 1); }

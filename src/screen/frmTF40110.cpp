@@ -142,8 +142,9 @@ void frmTF40110::Connect() {
                     QMetaObject::invokeMethod(
                         this, [this] { ShowState(); }, Qt::QueuedConnection);
             });
+    // Input the full box refused has put its text back: nothing changed.
     connect(w_.txtREMK, &QPlainTextEdit::textChanged, this, [this] {
-        if (showing_ || running_) return;
+        if (showing_ || running_ || w_.txtREMK->toPlainText() == state_.txtREMK) return;
         state_.txtREMK = w_.txtREMK->toPlainText();
         state_.Changed = 1;
         setWindowModified(true);
@@ -169,7 +170,7 @@ void frmTF40110::ConnectCommands() {
     connect(w_.cmdTF40120, &QPushButton::clicked, this,
             [this] { Handle([this] { commands_.PaymentEntryCommand(); }); });
     connect(new QShortcut(Qt::Key_F1, this), &QShortcut::activated, this,
-            [this] { Handle([this] { commands_.OpenHelpDocument(); }); });
+            [this] { Handle([this] { commands_.Toolbar2Commands(QStringLiteral("Help")); }); });
 }
 
 void frmTF40110::ChooseClass(int entry) {

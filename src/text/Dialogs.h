@@ -5,8 +5,9 @@
 // The one way the program's logic speaks to the person at the screen. The program uses a
 // message-box implementation; tests script the answers.
 enum class MsgIcon { None, Information, Warning, Error, Question };
-enum class MsgButtons { Ok, YesNo };
-enum class MsgAnswer { Ok, Yes, No };
+// YesNoCancel: Escape and the box's close button answer Cancel; a YesNo box leaves them to No.
+enum class MsgButtons { Ok, YesNo, YesNoCancel };
+enum class MsgAnswer { Ok, Yes, No, Cancel };
 
 class Dialogs {
   public:

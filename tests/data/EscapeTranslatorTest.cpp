@@ -44,7 +44,9 @@ TEST(EscapeTranslatorTest, RefusesWhatItDoesNotKnow) {
             TranslateOdbcEscapes(QString::fromUtf8(sql));
             ADD_FAILURE() << "translated " << sql;
         } catch (const DbError& e) {
-            EXPECT_FALSE(e.Description().isEmpty());
+            EXPECT_TRUE(
+                e.Description().startsWith(QStringLiteral("SQL 指令的格式有誤，無法執行。\r")))
+                << e.Description().toStdString();
         }
     }
 }

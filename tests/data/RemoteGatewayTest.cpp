@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "RemoteService.h"
 #include "TestDatabase.h"
@@ -289,6 +290,49 @@ TEST_F(OwnServiceTest, AddressCredentialsAreNeverShown) {
         EXPECT_TRUE(person.Messages()[1].text.contains(QStringLiteral("127.0.0.1")) ||
                     person.Messages()[1].text.contains(QStringLiteral("no-host")));
         EXPECT_FALSE(person.Messages()[1].text.contains(QStringLiteral("secret")))
+            << person.Messages()[1].text.toStdString();
+    }
+}
+
+// What the clerk reads of a failing remote call is Chinese first; the detail follows on a line
+// of its own, and no password of the address ever shows.
+TEST_F(OwnServiceTest, TheClerkIsToldInChinese) {
+    WriteFile(KeyPath(), "service key\r\nx\r\n");
+    OwnService service(database.ServiceText(), database.AppDir());
+    ASSERT_TRUE(service.Why().isEmpty()) << service.Why().toStdString();
+    const QString port = service.Address().section(u':', -1);
+    struct Case {
+        const char* name;
+        QString address;
+        std::function<void()> before;
+        QString firstLine;  // what the first line of the description holds
+    };
+    const Case cases[] = {
+        {"KeyDiffersFromTheServices", service.Address(),
+         [&] { WriteFile(KeyPath(), "client key\r\nx\r\n"); },
+         QStringLiteral("遠端服務拒絕了這個要求：簽章或金鑰不符")},
+        {"NotAnAddress", QStringLiteral("http://clerk:secret@/no-host"), [] {},
+         QStringLiteral("不是遠端服務的位址")},
+        {"ServiceGone", QStringLiteral("http://clerk:secret@127.0.0.1:") + port + u'/',
+         [&] { service.Stop(); }, QStringLiteral("遠端服務 http://127.0.0.1:") + port},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.before();
+        person.Clear();
+        const auto client = Client(c.address);
+        QString sql = QStringLiteral("select count(*) from TCM00");
+        try {
+            client->OpenResultSet(sql);
+            ADD_FAILURE() << "answered";
+        } catch (const DbError& error) {
+            const QString first = error.Description().section(u'\r', 0, 0);
+            EXPECT_TRUE(first.contains(c.firstLine)) << error.Description().toStdString();
+            EXPECT_FALSE(error.Description().contains(QStringLiteral("secret")));
+        }
+        EXPECT_FALSE(client->ExecuteStatement(QStringLiteral("delete from TCM00")));
+        ASSERT_EQ(person.Messages().size(), 2);
+        EXPECT_TRUE(person.Messages()[1].text.contains(c.firstLine))
             << person.Messages()[1].text.toStdString();
     }
 }

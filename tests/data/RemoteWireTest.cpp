@@ -9,6 +9,40 @@
 
 namespace {
 
+// What the service answers instead of a result: the person reads Chinese first, the service's
+// own words (or the engine's, under the message's own heading) after it.
+TEST(RemoteWireTest, AnErrorAnswerReadsChineseFirst) {
+    struct Case {
+        const char* name;
+        QByteArray body;
+        int status;
+        qint32 number;
+        QString description;
+    };
+    const Case cases[] = {
+        {"NoBody", QByteArray(), 502, 502, QStringLiteral("遠端服務拒絕了這個要求（HTTP 502）。")},
+        {"CallRefused", RemoteWire::EncodeError(404, QStringLiteral("unknown operation")), 404, 404,
+         QStringLiteral("遠端服務沒有這個程式或功能，請確認服務的位址與版本。\runknown operation")},
+        {"ServiceFailedInItself", RemoteWire::EncodeError(-1, QStringLiteral("the service failed")),
+         500, -1, QStringLiteral("遠端服務無法完成這個要求。\rthe service failed")},
+        {"TheEnginesOwnError",
+         RemoteWire::EncodeError(19, QStringLiteral("UNIQUE constraint failed")), 500, 19,
+         QStringLiteral("UNIQUE constraint failed")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DbError error = RemoteWire::DecodeError(c.body, c.status);
+        EXPECT_EQ(error.Number(), c.number);
+        EXPECT_EQ(error.Description(), c.description);
+    }
+    try {
+        RemoteWire::DecodeFlag("not json");
+        ADD_FAILURE() << "read";
+    } catch (const DbError& error) {
+        EXPECT_TRUE(error.Description().startsWith(QStringLiteral("遠端服務的回覆無法辨識。\r")));
+    }
+}
+
 // The wire form as the general JSON writer and parser give it: what peers have always spoken.
 QByteArray ReferenceResultSet(const QStringList& fields, const QVector<QVector<QVariant>>& rows) {
     QJsonArray jsonRows;

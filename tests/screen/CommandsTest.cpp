@@ -148,10 +148,10 @@ void PrintTo(const Path& path, std::ostream* out) {
 }
 
 // What the person has and says when leaving.
-enum class Unsaved { None, AnsweredYes, AnsweredNo, YesButTheSaveIsRefused };
+enum class Unsaved { None, AnsweredYes, AnsweredNo, YesButTheSaveIsRefused, Cancelled };
 
 std::string LeavingName(const testing::TestParamInfo<std::tuple<Path, Unsaved>>& info) {
-    static const char* const answers[] = {"Unchanged", "Yes", "No", "YesRefused"};
+    static const char* const answers[] = {"Unchanged", "Yes", "No", "YesRefused", "Cancelled"};
     return std::string(std::get<0>(info.param).name) +
            answers[static_cast<int>(std::get<1>(info.param))];
 }
@@ -165,16 +165,22 @@ TEST_P(LeavingTest, AsksAboutUnsavedEditsThenEndsWithStatusZero) {
     ChooseClass();
     if (unsaved != Unsaved::None) EditRemark();
     if (unsaved == Unsaved::AnsweredNo) person.Answer(MsgAnswer::No);
+    if (unsaved == Unsaved::Cancelled) person.Answer(MsgAnswer::Cancel);  // Escape, close button
 
     path.use(*this);
 
     const QStringList asked =
         unsaved == Unsaved::None ? QStringList{} : QStringList{"是否變更儲存??"};
-    if (unsaved == Unsaved::YesButTheSaveIsRefused) {
+    if (unsaved == Unsaved::YesButTheSaveIsRefused || unsaved == Unsaved::Cancelled) {
         // The edits are still on screen and unsaved: the window stays.
-        ASSERT_EQ(person.Texts().size(), 2);
+        const bool refused = unsaved == Unsaved::YesButTheSaveIsRefused;
+        ASSERT_EQ(person.Texts().size(), refused ? 2 : 1);
         EXPECT_EQ(person.Texts().at(0), asked.at(0));
-        EXPECT_TRUE(person.Texts().at(1).startsWith(QStringLiteral("已有入帳資料,")));
+        if (refused) {
+            EXPECT_TRUE(person.Texts().at(1).startsWith(QStringLiteral("已有入帳資料,")));
+        }
+        EXPECT_EQ(StoredRemark(), QString());
+        EXPECT_EQ(Controls().txtREMK->toPlainText(), QStringLiteral("改過"));
         EXPECT_TRUE(ends.isEmpty());
         EXPECT_EQ(db->Db().windowCloses, 0);
         EXPECT_TRUE(window->isVisible());
@@ -197,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
             Path{"ButtonEnd", [](CommandsTest& t) { t.Click(t.Controls().Toolbar2, "End"); }},
             Path{"ClosingTheWindow", [](CommandsTest& t) { t.window->close(); }}),
         testing::Values(Unsaved::None, Unsaved::AnsweredYes, Unsaved::AnsweredNo,
-                        Unsaved::YesButTheSaveIsRefused)),
+                        Unsaved::YesButTheSaveIsRefused, Unsaved::Cancelled)),
     LeavingName);
 
 TEST_F(CommandsTest, TheRemoteModeHasNoConnectionToClose) {
@@ -207,32 +213,65 @@ TEST_F(CommandsTest, TheRemoteModeHasNoConnectionToClose) {
     EXPECT_EQ(db->Db().windowCloses, 0);
 }
 
-// An amount still being typed when the person saves from the menu or closes the window is
-// part of what is saved.
-TEST_F(CommandsTest, ACellStillBeingTypedIsSavedFromTheMenuAndOnClosing) {
-    for (const bool closing : {false, true}) {
-        ChooseClass();
-        FeeGridView* grid = Controls().trg_TF40111_grid;
-        grid->setFocus();
-        grid->setCurrentIndex(grid->model()->index(0, 3));
-        grid->setCurrentIndex(grid->model()->index(0, 4));
-        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-        ASSERT_NE(editor, nullptr);
-        const QString amount = closing ? QStringLiteral("7000") : QStringLiteral("9000");
-        QTest::keyClicks(editor, amount);
-        person.Answer(MsgAnswer::Yes);
-        if (closing)
-            window->close();
-        else
-            Choose("mnuSave");
-        EXPECT_EQ(QueryScalar(db->Database().Db(),
-                              QStringLiteral("SELECT FEE_AMT FROM TFT08 WHERE STUD_NO = 'S1'"))
-                      .toDouble(),
-                  amount.toDouble())
-            << (closing ? "closing" : "menu");
-    }
-    EXPECT_EQ(ends, QList<int>{0});
+struct TypedCase {
+    const char* name;
+    std::function<void(CommandsTest&)> command;
+    bool stores;  // the command saves (directly or after the question, answered Yes)
+};
+
+void PrintTo(const TypedCase& c, std::ostream* out) {
+    *out << c.name;
 }
+
+class TypedCellTest : public CommandsTest, public testing::WithParamInterface<TypedCase> {};
+
+// An amount still being typed when the person gives a command is the line's amount: it is what
+// the command saves, asks about or leaves on screen. A toolbar button or a menu item takes no
+// focus from the cell, so nothing else would commit it.
+TEST_P(TypedCellTest, TheCommandCommitsItFirst) {
+    ChooseClass();
+    FeeGridView* grid = Controls().trg_TF40111_grid;
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(0, 3));
+    grid->setCurrentIndex(grid->model()->index(0, 4));
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, "7000");
+    person.Answer(MsgAnswer::Yes);
+
+    GetParam().command(*this);
+
+    EXPECT_EQ(grid->model()->index(0, 4).data().toString(), QStringLiteral("7,000"));
+    EXPECT_EQ(QueryScalar(db->Database().Db(),
+                          QStringLiteral("SELECT FEE_AMT FROM TFT08 WHERE STUD_NO = 'S1'"))
+                  .toDouble(),
+              GetParam().stores ? 7000 : 12000);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, TypedCellTest,
+    testing::Values(
+        TypedCase{"MenuSave", [](CommandsTest& t) { t.Choose("mnuSave"); }, true},
+        TypedCase{"MenuEnd", [](CommandsTest& t) { t.Choose("mnuEnd"); }, true},
+        TypedCase{"ClosingTheWindow", [](CommandsTest& t) { t.window->close(); }, true},
+        TypedCase{"ButtonSave", [](CommandsTest& t) { t.Click(t.Controls().Toolbar1, "Save"); },
+                  true},
+        TypedCase{"ButtonHome", [](CommandsTest& t) { t.Click(t.Controls().Toolbar1, "Home"); },
+                  true},
+        TypedCase{"ButtonEnd", [](CommandsTest& t) { t.Click(t.Controls().Toolbar2, "End"); },
+                  true},
+        TypedCase{"ButtonHelp", [](CommandsTest& t) { t.Click(t.Controls().Toolbar2, "Help"); },
+                  false},
+        TypedCase{"ButtonExample",
+                  [](CommandsTest& t) { t.Click(t.Controls().Toolbar2, "Example"); }, false},
+        TypedCase{"KeyF1",
+                  [](CommandsTest&) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1); },
+                  false},
+        TypedCase{
+            "PaymentButton",
+            [](CommandsTest& t) { QTest::mouseClick(t.Controls().cmdTF40120, Qt::LeftButton); },
+            true}),
+    [](const testing::TestParamInfo<TypedCase>& info) { return std::string(info.param.name); });
 
 // The keyboard's Home and End belong to the cells: only the buttons of those keys leave.
 TEST_F(CommandsTest, TheKeyboardsHomeAndEndDoNotLeave) {
@@ -334,12 +373,12 @@ TEST_P(PaymentQuestionTest, UnsavedEditsAreAskedAboutFirst) {
     EXPECT_EQ(Controls().txtREMK->toPlainText(), GetParam().shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, PaymentQuestionTest,
-                         testing::Values(PaymentCase{"Yes", MsgAnswer::Yes, true, "改過", "改過"},
-                                         PaymentCase{"No", MsgAnswer::No, true, "", ""}),
-                         [](const testing::TestParamInfo<PaymentCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Answers, PaymentQuestionTest,
+    testing::Values(PaymentCase{"Yes", MsgAnswer::Yes, true, "改過", "改過"},
+                    PaymentCase{"No", MsgAnswer::No, true, "", ""},
+                    PaymentCase{"Cancel", MsgAnswer::Cancel, false, "", "改過"}),
+    [](const testing::TestParamInfo<PaymentCase>& info) { return std::string(info.param.name); });
 
 // A Yes whose save did not complete stops the hand-over: the edits stay on screen.
 TEST_F(CommandsTest, PaymentStopsWhenTheSaveAskedForIsRefused) {
@@ -370,7 +409,7 @@ TEST_F(CommandsTest, AMissingPaymentProgramIsNamedOnStandardErrorAndTheLinesAreR
     QTest::mouseClick(Controls().cmdTF40120, Qt::LeftButton);
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find("EXEFILE/../EXEFILE/TF40120"), std::string::npos) << said;
-    EXPECT_EQ(db->Db().statements.size(), 2);  // the fee lines and the received sums
+    EXPECT_EQ(db->Db().statements.size(), 3);  // the fee lines, unlisted lines, received sums
     EXPECT_TRUE(person.Messages().isEmpty());
 }
 

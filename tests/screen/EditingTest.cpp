@@ -50,10 +50,10 @@ struct AcceptCase {
 };
 
 const AcceptCase acceptCases[] = {
-    {"lower-case code is looked up and kept as typed",
+    {"lower-case code is looked up and kept as the branch holds it",
      1,
      " b2 ",
-     {"b2", "月費", "2", "1200", "-500", "700", "r1"},
+     {"B2", "月費", "2", "1200", "-500", "700", "r1"},
      "1,900",
      ""},
     {"Z code is refused and the rest of the line stays",

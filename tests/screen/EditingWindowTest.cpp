@@ -7,7 +7,9 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QToolBar>
+#include <functional>
 
+#include "FeeGridColumns.h"
 #include "FeeGridDelegate.h"
 #include "FeeGridView.h"
 #include "PickerView.h"
@@ -84,7 +86,7 @@ TEST_F(EditingWindowTest, ALowerCaseFeeKindIsLookedUpAndEnterMovesOn) {
     ASSERT_TRUE(editor);
     QTest::keyClicks(editor, "a2");
     Press(editor, Qt::Key_Return);
-    EXPECT_EQ(Cell(2, 1), QStringLiteral("a2"));
+    EXPECT_EQ(Cell(2, 1), QStringLiteral("A2"));  // as the branch's fee kinds hold it
     EXPECT_EQ(Cell(2, 2), QStringLiteral("書費"));
     EXPECT_EQ(Cell(2, 3), QStringLiteral("3"));
     EXPECT_EQ(Cell(2, 4), QStringLiteral("800"));
@@ -120,7 +122,7 @@ TEST_F(EditingWindowTest, EnterInTheLastColumnGoesToTheNextLineAndArrowsMoveBetw
     Press(Editor(), Qt::Key_Left);
     EXPECT_EQ(Current(), Grid()->model()->index(0, 2));
     EXPECT_EQ(window->State().Changed, 0);  // passing through cells changes nothing
-    EXPECT_EQ(db.Db().statements.filter(QStringLiteral("TFC05")).size(), 2);  // the loads only
+    EXPECT_EQ(db.Db().statements.filter(QStringLiteral("TFC05")).size(), 4);  // the loads only
 }
 
 TEST_F(EditingWindowTest, AZCodeIsRefusedAndItsCellEmptied) {
@@ -295,7 +297,7 @@ TEST_F(EditingWindowTest, ACodeTypedBeforeThePickerIsLookedUpWhenItClosesWithout
     ASSERT_TRUE(Picker()->isVisible());
     Press(Picker(), Qt::Key_Escape);
     EXPECT_FALSE(Picker()->isVisible());
-    EXPECT_EQ(Cell(0, 1), QStringLiteral("b1"));
+    EXPECT_EQ(Cell(0, 1), QStringLiteral("B1"));
     EXPECT_EQ(Cell(0, 2), QStringLiteral("月費"));
     EXPECT_EQ(Cell(0, 3), QStringLiteral("2"));
     EXPECT_EQ(Cell(0, 4), QStringLiteral("500"));
@@ -309,7 +311,7 @@ TEST_F(EditingWindowTest, ACodeTypedBeforeThePickerIsLookedUpWhenItClosesWithout
     Controls().Toolbar1->findChild<QAction*>(QStringLiteral("Toolbar1_AddLine"))->trigger();
     QApplication::processEvents();
     EXPECT_FALSE(Picker()->isVisible());
-    EXPECT_EQ(Cell(2, 1), QStringLiteral("a2"));
+    EXPECT_EQ(Cell(2, 1), QStringLiteral("A2"));
     EXPECT_EQ(Cell(2, 2), QStringLiteral("書費"));
     EXPECT_EQ(Cell(2, 4), QStringLiteral("800"));
 }
@@ -325,11 +327,73 @@ TEST_F(EditingWindowTest, StoredTextsLongerThanWhatTheBoxesTakeAreShownWhole) {
     remark->moveCursor(QTextCursor::End);
     QTest::keyClicks(remark, "x");
     EXPECT_EQ(remark->toPlainText(), LongRemark());  // no longer than it was
+    EXPECT_EQ(window->State().Changed, 0);           // refused input changes nothing
     Press(remark, Qt::Key_Backspace);
     EXPECT_EQ(remark->toPlainText(), LongRemark().chopped(1));
     EXPECT_EQ(window->State().txtREMK, LongRemark().chopped(1));
     EXPECT_EQ(window->State().Changed, 1);
 }
+
+struct LongCellCase {
+    const char* name;
+    int gridColumn;
+    std::function<void(QLineEdit*)> edit;  // at the end of the opened text
+    QString shown;                         // the cell once the edit is committed
+};
+
+void PrintTo(const LongCellCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const QString LongLineRemark = QString(25, u'備') + QStringLiteral("12345");
+
+void Type(QLineEdit* editor, const QString& text) {
+    QInputMethodEvent typed;
+    typed.setCommitString(text);
+    QApplication::sendEvent(editor, &typed);
+}
+
+class LongCellTest : public EditingWindowTest, public testing::WithParamInterface<LongCellCase> {};
+
+// A stored text longer than the column takes opens whole; typing may not make it longer, and
+// what the person keeps is what the line holds.
+TEST_P(LongCellTest, OpensWholeAndKeepsWhatIsLeft) {
+    const LongCellCase& c = GetParam();
+    db.Line(QStringLiteral("C1"), QStringLiteral("201106"), QStringLiteral("S1"),
+            QStringLiteral("0003"), QStringLiteral("A2"), QStringLiteral("3"),
+            QStringLiteral("1234567890"), QStringLiteral("0"), QStringLiteral("1234567890"),
+            LongRemark(), LongLineRemark);
+    window->ChooseClass(0);
+    const QString stored = Cell(2, c.gridColumn);
+    ASSERT_GT(stored.size(), FeeGridLayout().at(c.gridColumn).maxChars);
+    QLineEdit* editor = Enter(2, c.gridColumn);
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->text(), stored);
+    editor->end(false);
+    c.edit(editor);
+    Press(editor, Qt::Key_Tab);
+    EXPECT_EQ(Cell(2, c.gridColumn), c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cells, LongCellTest,
+    testing::Values(LongCellCase{"RemarkPassedThrough", 7, [](QLineEdit*) {}, LongLineRemark},
+                    LongCellCase{"RemarkShortenedAtItsEnd", 7,
+                                 [](QLineEdit* e) { QTest::keyClick(e, Qt::Key_Backspace); },
+                                 LongLineRemark.chopped(1)},
+                    LongCellCase{"RemarkNotLengthenedByTyping", 7,
+                                 [](QLineEdit* e) {
+                                     Type(e, QStringLiteral("收"));
+                                     EXPECT_EQ(e->text(), LongLineRemark);
+                                     QTest::keyClick(e, Qt::Key_Backspace);
+                                     Type(e, QStringLiteral("收費"));
+                                     EXPECT_EQ(e->text(), LongLineRemark.chopped(1));
+                                 },
+                                 LongLineRemark.chopped(1)},
+                    LongCellCase{"AmountShortenedAtItsEnd", 4,
+                                 [](QLineEdit* e) { QTest::keyClick(e, Qt::Key_Backspace); },
+                                 QStringLiteral("123,456,789")}),
+    [](const testing::TestParamInfo<LongCellCase>& info) { return std::string(info.param.name); });
 
 // The remark box between two other boxes.
 TEST(RemarkBoxTest, TakesFiftyCharactersAndMovesTheFocusInsteadOfBreakingLines) {

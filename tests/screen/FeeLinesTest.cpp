@@ -12,6 +12,11 @@ TEST(FeeLineStatements, AreBuiltWithTheirValuesQuoted) {
                   "A.REMK,A.REMK2 FROM TFT08 A,TFC05 B WHERE A.BRANCH='01' AND "
                   "A.FEE_KIND=B.FEE_KIND AND B.BRANCH='01'  AND A.CLASS_NO = 'C''1'  AND "
                   "A.FEE_YM = '200506'  AND A.STUD_NO = 'S1'  ORDER BY A.FEE_WAY,A.FEE_KIND "));
+    EXPECT_EQ(UnlistedLinesStatement(QStringLiteral("01"), key),
+              QStringLiteral("SELECT A.FEE_KIND FROM TFT08 A WHERE A.BRANCH='01' AND A.CLASS_NO = "
+                             "'C''1' AND A.FEE_YM = '200506' AND A.STUD_NO = 'S1' AND NOT EXISTS "
+                             "(SELECT B.FEE_KIND FROM TFC05 B WHERE B.BRANCH='01' AND "
+                             "B.FEE_KIND=A.FEE_KIND) ORDER BY A.FEE_KIND"));
     EXPECT_EQ(ReceivedSumsStatement(QStringLiteral("01"), key),
               QStringLiteral("SELECT FEE_WAY,SUM(PAY_AMT) FROM TFM05 WHERE BRANCH='01' AND "
                              "CLASS_NO='C''1' AND STUD_NO='S1' AND FEE_YM='200506' GROUP BY "
@@ -120,7 +125,7 @@ TEST_F(FeeLinesTest, AMonthOfMoreLinesThanTheGridShowsTheFirstAndIsRemembered) {
     EXPECT_TRUE(logic.person.Texts().at(0).contains(QStringLiteral("32 筆")));
     const StudentMonth month{QStringLiteral("C1"), QStringLiteral("200506"), QStringLiteral("S1")};
     ASSERT_TRUE(logic.state.UnshownLines.has_value());
-    EXPECT_EQ(*logic.state.UnshownLines, month);
+    EXPECT_EQ(logic.state.UnshownLines->month, month);
 
     logic.state.txtSTUD_NO.clear();  // another student: nothing unshown any more
     logic.feeLines.LoadFeeLines();

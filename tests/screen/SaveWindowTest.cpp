@@ -22,7 +22,8 @@ const QString Edited = QStringLiteral("新備註");
 // How the person leaves the fee lines of the student on screen.
 enum class Leave { OtherClass, OtherMonth, OtherStudent };
 // What the person answers to the save question.
-enum class Answer { Yes, No, YesButTheSaveIsRefused };
+// Cancel is also what Escape and the box's close button answer.
+enum class Answer { Yes, No, YesButTheSaveIsRefused, Cancel };
 
 struct PromptCase {
     const char* name;
@@ -90,7 +91,9 @@ TEST_P(SavePromptTest, AsksFirstAndGoesOnOnlyWhenItMay) {
     if (c.answer == Answer::YesButTheSaveIsRefused)  // posted while the clerk was editing
         db.Payment(QStringLiteral("C1"), QStringLiteral("200812"), QStringLiteral("S1"),
                    QStringLiteral("1"), QStringLiteral("0001"), QStringLiteral("1000"));
-    person.Answer(c.answer == Answer::No ? MsgAnswer::No : MsgAnswer::Yes);
+    person.Answer(c.answer == Answer::No       ? MsgAnswer::No
+                  : c.answer == Answer::Cancel ? MsgAnswer::Cancel
+                                               : MsgAnswer::Yes);
 
     switch (c.leave) {
         case Leave::OtherClass:
@@ -107,7 +110,7 @@ TEST_P(SavePromptTest, AsksFirstAndGoesOnOnlyWhenItMay) {
     ASSERT_FALSE(person.Messages().isEmpty());
     EXPECT_EQ(person.Messages().first().text, Question);
     EXPECT_EQ(person.Messages().first().title, QStringLiteral("變更儲存"));
-    const bool stays = c.answer == Answer::YesButTheSaveIsRefused;
+    const bool stays = c.answer == Answer::YesButTheSaveIsRefused || c.answer == Answer::Cancel;
     EXPECT_EQ(StoredRemarks(),
               QStringList{c.answer == Answer::Yes ? Edited : QStringLiteral("舊備註")});
     EXPECT_EQ(window->State().Changed, stays ? 1 : 0);
@@ -148,6 +151,9 @@ const PromptCase PromptCases[] = {
     {"StudentYes", Leave::OtherStudent, Answer::Yes},
     {"StudentNo", Leave::OtherStudent, Answer::No},
     {"StudentYesRefused", Leave::OtherStudent, Answer::YesButTheSaveIsRefused},
+    {"ClassCancel", Leave::OtherClass, Answer::Cancel},
+    {"MonthCancel", Leave::OtherMonth, Answer::Cancel},
+    {"StudentCancel", Leave::OtherStudent, Answer::Cancel},
 };
 
 INSTANTIATE_TEST_SUITE_P(Leaving, SavePromptTest, testing::ValuesIn(PromptCases),
@@ -198,6 +204,38 @@ TEST_F(SaveWindowTest, AFailedSaveFromTheToolbarIsShown) {
     EXPECT_EQ(window->State().Changed, 1);
     EXPECT_EQ(Controls().StatusText->text(), QString());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+// A code typed over a line whose look-up fails (the service gone for a moment): the error is
+// shown once, the line on screen is the stored one, whole, and a save stores that line.
+TEST_F(SaveWindowTest, AFailedLookupLeavesTheLineAsItWas) {
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    FeeGridView* grid = Controls().trg_TF40111_grid;
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(0, 3));
+    grid->setCurrentIndex(grid->model()->index(0, 1));
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_TRUE(editor);
+    QTest::keyClicks(editor, "b2");
+    db.Db().failOn = QStringLiteral("FEE_KIND='B2'");
+    QTest::keyClick(editor, Qt::Key_Tab);
+    QApplication::processEvents();
+    db.Db().failOn.clear();
+
+    ASSERT_EQ(person.Messages().size(), 1);
+    EXPECT_EQ(person.Messages().first().title, QStringLiteral("SQL 問題"));
+    QStringList shown;
+    for (int column = 1; column <= 4; ++column)
+        shown.append(grid->model()->index(0, column).data().toString());
+    EXPECT_EQ(shown, (QStringList{"A1", "費A1", "1", "1,000"}));
+    EXPECT_EQ(window->State().Changed, 0);
+    EditRemark();
+    Trigger("Toolbar1_Save");
+    EXPECT_EQ(db.Rows(QStringLiteral("select FEE_KIND,FEE_WAY,FEE_AMT from TFT08 where "
+                                     "STUD_NO='S1' and CLASS_NO='C1'")),
+              QStringList{"A1|1|1000"});
 }
 
 TEST_F(SaveWindowTest, TheMenuDeletesTheFeesAndTheScreenKeepsThem) {

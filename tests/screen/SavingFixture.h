@@ -1,7 +1,10 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QDateTime>
 #include <ostream>
+#include <tuple>
 
 #include "FeeDeletion.h"
 #include "FeeSaving.h"
@@ -51,4 +54,21 @@ class SavingFixture {
     ScreenLogic logic;
     FeeSaving saving;
     FeeDeletion deletion;
+};
+
+// A table of cases, each on a backend, over the seeded branch of the saving fixture.
+template <typename Case>
+class SeededTest : public testing::TestWithParam<std::tuple<Backend, Case>> {
+  protected:
+    void SetUp() override {
+        TF_REQUIRE_DATABASE(db.Database());
+        BeforeSeeding();
+        SavingFixture::Seed(db);
+    }
+    // What the database needs before its rows come.
+    virtual void BeforeSeeding() {}
+    const Case& TheCase() const { return std::get<1>(this->GetParam()); }
+
+    ScreenDatabase db{std::get<0>(this->GetParam())};
+    SavingFixture f{db, db.Db()};
 };

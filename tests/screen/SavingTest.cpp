@@ -152,15 +152,7 @@ const SaveCase SaveCases[] = {
                     "存檔會覆蓋未顯示的資料，本月費用不能在此畫面存檔。")},
 };
 
-class SaveCaseTest : public testing::TestWithParam<std::tuple<Backend, SaveCase>> {
-  protected:
-    void SetUp() override {
-        TF_REQUIRE_DATABASE(db.Database());
-        SavingFixture::Seed(db);
-    }
-    ScreenDatabase db{std::get<0>(GetParam())};
-    SavingFixture f{db, db.Db()};
-};
+class SaveCaseTest : public SeededTest<SaveCase> {};
 
 TEST_P(SaveCaseTest, LeavesTheTablesAsTheLinesOnScreen) {
     const SaveCase& c = std::get<1>(GetParam());

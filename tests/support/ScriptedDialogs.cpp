@@ -7,7 +7,7 @@ MsgAnswer ScriptedDialogs::Show(const QString& text, const QString& title, MsgIc
     shown_.append({text, title, icon, buttons});
     if (whileShown_) whileShown_();
     if (!answers_.isEmpty()) return answers_.takeFirst();
-    return buttons == MsgButtons::YesNo ? MsgAnswer::Yes : MsgAnswer::Ok;
+    return buttons == MsgButtons::Ok ? MsgAnswer::Ok : MsgAnswer::Yes;
 }
 
 QStringList ScriptedDialogs::Texts() const {

@@ -5,9 +5,11 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <atomic>
 
 #include "DemoSchema.h"
+#include "SqlScript.h"
 #include "data/ConnectionText.h"
 #include "data/DbError.h"
 #include "data/DirectGateway.h"
@@ -128,6 +130,31 @@ TestDatabase::~TestDatabase() {
         server.ExecuteStatement(QStringLiteral("DROP ROLE IF EXISTS %1").arg(ServiceRole()));
     } catch (const DbError&) {
         // A database left behind is dropped with the throwaway cluster.
+    }
+}
+
+void TestDatabase::CompareFeeKindsExactly() {
+    const QStringList tables{QStringLiteral("TFC05"), QStringLiteral("TFT08")};
+    if (Engine(backend_.name) == u"postgres") {
+        for (const QString& table : tables)
+            Exec(QStringLiteral(
+                     "ALTER TABLE %1 ALTER COLUMN FEE_KIND TYPE VARCHAR(10) COLLATE \"C\"")
+                     .arg(table));
+        return;
+    }
+    // SQLite changes no column's collation: the two tables are made anew.
+    QFile schema(QStringLiteral(":/db/schema.sql"));
+    ASSERT_TRUE(schema.open(QIODevice::ReadOnly));
+    const QStringList statements = SqlScriptStatements(QString::fromUtf8(schema.readAll()));
+    for (const QString& table : tables) {
+        const auto create =
+            std::find_if(statements.begin(), statements.end(), [&](const QString& s) {
+                return s.trimmed().startsWith(QStringLiteral("CREATE TABLE ") + table + u' ');
+            });
+        ASSERT_NE(create, statements.end()) << table.toStdString();
+        Exec(QStringLiteral("DROP TABLE ") + table);
+        Exec(QString(*create).replace(QStringLiteral("CITEXT COLLATE NOCASE"),
+                                      QStringLiteral("VARCHAR(10)")));
     }
 }
 

@@ -53,6 +53,9 @@ class TestDatabase {
     Gateway& Db();
     // A direct connection to the database itself (never through the service).
     Gateway& Direct();
+    // Makes FEE_KIND of TFC05 and TFT08 compare exactly (plain VARCHAR, no case-insensitive
+    // collation), as in a database made by another tool. Call it before filling the tables.
+    void CompareFeeKindsExactly();
     // Runs set-up SQL on the direct connection.
     void Exec(const QString& sql);
     void ExecAll(const QStringList& statements);
