@@ -8,7 +8,7 @@ BenchScreen::BenchScreen(Gateway& db, const QString& branch, const QString& feeM
       feeLines_(context_, table_, grid_),
       roster_(context_, rosterModel_, feeLines_),
       selection_(context_, roster_, feeLines_),
-      saving_(context_, table_, grid_, roster_, QStringLiteral("bench")) {
+      saving_(context_, table_, feeLines_, grid_, roster_, QStringLiteral("bench")) {
     table_.WriteLineNumbers();
     state_.txtFEE_YM = SlashYearMonth(AdToRocYearMonth(feeMonth));
     selection_.LoadClassList();

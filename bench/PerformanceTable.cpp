@@ -73,15 +73,16 @@ std::unique_ptr<RawEngine> OpenRaw(const QString& connectionText) {
                                .arg(spec.databaseName, spec.user, spec.password));
 }
 
-// The statements a class choice needs: the roster, then the first student's fee lines and
-// received sums.
+// The statements a class choice needs: the roster, then the first student's month as stored
+// (its received sums included) and fee lines.
 QStringList ChainStatements(Gateway& db, const QString& feeMonth) {
     const QString roster = RosterStatement(Branch, LargeClass, feeMonth);
     QString sql = roster;
     db.OpenResultSet(sql);
     const StudentMonth first{LargeClass, feeMonth, db.ResultSet()->Field(0).toString()};
     db.ReleaseDataObjects();
-    return {roster, FeeLineStatement(Branch, first), ReceivedSumsStatement(Branch, first)};
+    return QStringList{roster} + StudentMonthQueries(Branch, first) +
+           QStringList{FeeLineStatement(Branch, first)};
 }
 
 class FigureRun {
@@ -138,7 +139,7 @@ class FigureRun {
                  QStringLiteral("µs"), 1.5});
         };
         perSample(QStringLiteral("fee lines of one student month"), &FeeLineStatement);
-        perSample(QStringLiteral("received sums"), &ReceivedSumsStatement);
+        perSample(QStringLiteral("received sums"), &StudentMonthPaymentsQuery);
 
         const auto same = [&](const QString& name, const QString& sql, int calls) {
             const auto [program, baseline] = MicrosecondsSideBySide([&] { ReadAll(prepared, sql); },

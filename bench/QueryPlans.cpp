@@ -32,7 +32,9 @@ QList<Statement> LoadChain(const BenchDatabase& database) {
          RosterStatement(branch, QString::fromLatin1(BenchDatabase::LargeClassKey),
                          database.FeeMonth())},
         {"fee lines", FeeLineStatement(branch, student)},
-        {"received sums", ReceivedSumsStatement(branch, student)},
+        {"student month's lines as stored", StudentMonthLinesQuery(branch, student)},
+        {"student month's summary rows", StudentMonthSummaryQuery(branch, student)},
+        {"student month's payments (received sums)", StudentMonthPaymentsQuery(branch, student)},
         {"a student month's lines with their kinds (class overview)",
          MonthLinesStatement(branch, student)},
     };

@@ -88,9 +88,9 @@ bool StudentFill::SameAs(const StudentFill& other) const {
 
 StudentFill PlanStudent(Gateway& db, const QString& branch, const StudentMonth& key,
                         const QString& name, const FillSource& source) {
-    StudentFill fill{key.StudNo, name, FillSkip::None, {}, {}, std::nullopt};
+    StudentFill fill{key.StudNo, name, FillSkip::None, {}, {}, std::nullopt, {}};
     const QList<MonthLine> stored = ReadMonthLines(db, branch, key);
-    const MonthFigures figures = ReadMonthFigures(db, branch, key);
+    const MonthFigures figures = FiguresOf(stored, ReadReceived(db, branch, key));
     if (source.copyPrevious) {
         if (!stored.isEmpty()) return Skipped(fill, FillSkip::HasLines);
         if (figures.hasPayments) return Skipped(fill, FillSkip::HasPayments);
@@ -117,8 +117,12 @@ QList<StudentFill> PlanClass(Gateway& db, const QString& branch, const QString& 
                              const QString& feeMonth, const QList<StudentRow>& students,
                              const FillSource& source) {
     QList<StudentFill> plan;
-    for (const StudentRow& student : students)
-        plan.append(
-            PlanStudent(db, branch, {classKey, feeMonth, student.studNo}, student.name, source));
+    for (const StudentRow& student : students) {
+        const StudentMonth key{classKey, feeMonth, student.studNo};
+        const StudentMonthSnapshot shown = ReadStudentMonth(db, branch, key);
+        StudentFill fill = PlanStudent(db, branch, key, student.name, source);
+        fill.shown = shown;
+        plan.append(std::move(fill));
+    }
     return plan;
 }

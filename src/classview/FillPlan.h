@@ -6,7 +6,8 @@
 #include <optional>
 
 #include "MonthLines.h"
-#include "StudentMonthWrite.h"
+#include "MonthWrites.h"
+#include "data/StudentMonthSnapshot.h"
 
 class Gateway;
 
@@ -41,6 +42,9 @@ struct StudentFill {
     QStringList leftOut;  // "kind name (why)"
     // The whole month to store; empty unless the student is filled.
     std::optional<MonthFees> month;
+    // The month as it was stored when the fill was planned: it is written only while it is
+    // still so.
+    StudentMonthSnapshot shown;
 
     bool Fills() const { return skip == FillSkip::None; }
     // Same outcome for the person: skip, added lines and what was left out.
@@ -53,7 +57,7 @@ StudentFill PlanStudent(Gateway& db, const QString& branch, const StudentMonth& 
 
 struct StudentRow;
 
-// Each of the students' part of the fill, in their order.
+// Each of the students' part of the fill, in their order, with each month as stored now.
 QList<StudentFill> PlanClass(Gateway& db, const QString& branch, const QString& classKey,
                              const QString& feeMonth, const QList<StudentRow>& students,
                              const FillSource& source);

@@ -4,6 +4,7 @@
 
 #include "data/DbError.h"
 #include "data/DbErrorMessage.h"
+#include "data/StudentMonthWrite.h"
 
 QList<FillResult> FillRun::Run(const QString& classKey, const QString& feeMonth,
                                const FillSource& source, const QList<StudentFill>& preview,
@@ -47,22 +48,32 @@ QList<FillResult> FillRun::Run(const QString& classKey, const QString& feeMonth,
     return results;
 }
 
+// The month is written only while it is stored as at the preview, and the student's part worked
+// out again in the turn (last month's lines may have changed) only while it is the previewed one.
 FillResult FillRun::WriteStudent(const StudentMonth& key, const FillSource& source,
                                  const StudentFill& previewed) {
-    FillResult result{previewed.studNo, previewed.name, FillResult::Written, {}};
-    const MonthWrite written = WriteInTurn(db_, branch_, key, [&]() -> std::optional<QStringList> {
-        const StudentFill now = PlanStudent(db_, branch_, key, previewed.name, source);
-        if (!now.SameAs(previewed)) {
-            result = {previewed.studNo, previewed.name, FillResult::Skipped,
-                      FillSkipText(now.Fills() ? FillSkip::Changed : now.skip)};
-            return std::nullopt;
-        }
-        return StudentMonthWrites(db_, branch_, key, *now.month, user_, now_);
-    });
-    if (written == MonthWrite::Incomplete)
-        result = {previewed.studNo, previewed.name, FillResult::NotWritten,
-                  QStringLiteral("只寫入了一部分資料，請在學生應收費用維護中檢查後重新存檔")};
-    return result;
+    std::optional<FillSkip> skipped;
+    const StudentMonthWrite write =
+        WriteStudentMonth(db_, branch_, key, previewed.shown, [&]() -> QStringList {
+            const StudentFill now = PlanStudent(db_, branch_, key, previewed.name, source);
+            if (!now.SameAs(previewed)) {
+                skipped = now.Fills() ? FillSkip::Changed : now.skip;
+                return {};
+            }
+            return StudentMonthWrites(db_, branch_, key, *now.month, user_, now_);
+        });
+    switch (write.end) {
+        case StudentMonthWrite::End::Written:
+            if (!skipped) return {previewed.studNo, previewed.name, FillResult::Written, {}};
+            break;
+        case StudentMonthWrite::End::Changed:
+            skipped = FillSkip::Changed;
+            break;
+        case StudentMonthWrite::End::Incomplete:
+            return {previewed.studNo, previewed.name, FillResult::NotWritten,
+                    QStringLiteral("只寫入了一部分資料，請在學生應收費用維護中檢查後重新存檔")};
+    }
+    return {previewed.studNo, previewed.name, FillResult::Skipped, FillSkipText(*skipped)};
 }
 
 // Those skipped are grouped by why, so that a class's report stays short.

@@ -23,6 +23,10 @@ class ForwardingGateway : public Gateway {
     bool ExecuteStatements(const QStringList& statements) override {
         return inner_.ExecuteStatements(statements);
     }
+    std::optional<QVector<QVector<SharedResultSet::Row>>> ExecuteAndRead(
+        const QStringList& statements, const QStringList& queries) override {
+        return inner_.ExecuteAndRead(statements, queries);
+    }
     void BeginTransaction() override { inner_.BeginTransaction(); }
     void BeginTurn(qint64 turn, std::chrono::milliseconds wait) override {
         inner_.BeginTurn(turn, wait);

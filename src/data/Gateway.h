@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <chrono>
 #include <memory>
+#include <optional>
 
 #include "SharedResultSet.h"
 
@@ -36,7 +37,10 @@ class Gateway {
     // transaction holding the same turn runs on the database. Raises DbError with
     // DbError::TimeoutNumber when the turn is not free within `wait`. End it with
     // CommitTransaction or RollbackTransaction. Without a way to hold turns (here: a plain
-    // transaction) only the transaction itself is given.
+    // transaction) only the transaction itself is given. The remote mode notes the turn and
+    // the turn's queries with their answers for the one call that writes (ExecuteStatements,
+    // ExecuteAndRead): the service holds the turn for it and refuses it with ReadsChanged when
+    // a query answers otherwise there.
     virtual void BeginTurn(qint64 turn, std::chrono::milliseconds wait) {
         (void)turn;
         (void)wait;
@@ -55,6 +59,16 @@ class Gateway {
         for (const QString& statement : statements)
             if (!ExecuteStatement(statement)) return false;
         return true;
+    }
+
+    // Runs write statements as ExecuteStatements does, then the queries, and answers each
+    // query's rows in order; nothing when ExecuteStatements answered false. In a transaction the
+    // queries see the writes. Remote mode: one call, whose queries the service answers after
+    // the writes in the same transaction.
+    virtual std::optional<QVector<QVector<SharedResultSet::Row>>> ExecuteAndRead(
+        const QStringList& statements, const QStringList& queries) {
+        if (!ExecuteStatements(statements)) return std::nullopt;
+        return ReadAnswers(queries);
     }
 
     // Closes the connection for good (exit, failed right check).
@@ -77,6 +91,17 @@ class Gateway {
     }
 
   protected:
+    // The rows of each query, one after the other.
+    QVector<QVector<SharedResultSet::Row>> ReadAnswers(const QStringList& queries) {
+        QVector<QVector<SharedResultSet::Row>> answers;
+        for (QString query : queries) {
+            OpenResultSet(query);
+            answers.append(ResultSet()->Rows());
+            ReleaseDataObjects();
+        }
+        return answers;
+    }
+
     // For a mode's OpenResultSet: true when the answer this text had before is the result
     // again. The set is a new one, as for a query that ran.
     bool ReuseAnswer(const QString& statement) {

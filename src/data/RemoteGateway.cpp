@@ -1,5 +1,7 @@
 #include "RemoteGateway.h"
 
+#include <utility>
+
 #include "DbErrorMessage.h"
 #include "RemoteObject.h"
 #include "RemoteWire.h"
@@ -16,42 +18,53 @@ class RemoteGateway final : public Gateway {
     short ConnectionMode() const override { return RemoteMode; }
 
     void OpenResultSet(QString& statement) override {
+        const QString query = statement;
         CreateDataObjects();
         SignStatement(key_, statement);
-        if (ReuseAnswer(statement)) return;
-        RemoteWire::Answer answer = remoteObject_->Qry_Data(Arguments(statement));
-        SetResult(std::move(answer.fieldNames), std::move(answer.rows));
-        KeepAnswer(statement);
+        if (!ReuseAnswer(statement)) {
+            RemoteWire::Answer answer = remoteObject_->Qry_Data(Arguments(statement));
+            SetResult(std::move(answer.fieldNames), std::move(answer.rows));
+            KeepAnswer(statement);
+        }
+        if (turn_) reads_.append({query, {statement, ResultSet()->Rows()}});
     }
 
     bool ExecuteStatement(const QString& statement) override { return RemoteExecute(statement); }
 
-    // One call that the service runs as one transaction; a service that does not know the
-    // call gets the statements one by one, as the suite's own remote object would.
     bool ExecuteStatements(const QStringList& statements) override {
+        return ExecuteAndRead(statements, {}).has_value();
+    }
+
+    // One call that the service runs as one transaction, holding the turn and checking the
+    // turn's reads first; a service that does not know the call gets the statements one by
+    // one, as the suite's own remote object would, and then the queries.
+    std::optional<QVector<QVector<SharedResultSet::Row>>> ExecuteAndRead(
+        const QStringList& statements, const QStringList& queries) override {
         ForgetAnswers();
-        RemoteWire::BatchArguments arguments;
-        for (QString statement : statements) {
-            SignStatement(key_, statement);
-            arguments.signedStatements.append(statement);
-        }
-        if (!key_.KeyFileLine2.isEmpty()) arguments.extra = {key_.KeyFileLine2};
-        CreateDataObjects();
-        bool ran = false;
+        std::optional<QVector<RemoteWire::Answer>> answers;
         try {
-            ran = remoteObject_->proc_batch(arguments);
+            answers = Batch(statements, queries);
         } catch (const DbError&) {
             ReleaseDataObjects();
             throw;
         }
         ReleaseDataObjects();
-        return ran || Gateway::ExecuteStatements(statements);
+        if (!answers) return OneByOne(statements, queries);
+        QVector<QVector<SharedResultSet::Row>> rows;
+        for (RemoteWire::Answer& answer : *answers) rows.append(std::move(answer.rows));
+        return rows;
     }
 
-    // Every remote statement stands alone on the server.
+    // Every remote statement stands alone on the server: a turn is only noted, for the batch
+    // that ends it, together with what was read in it.
     void BeginTransaction() override {}
-    void CommitTransaction() override {}
-    void RollbackTransaction() override {}
+    void BeginTurn(qint64 turn, std::chrono::milliseconds) override {
+        ForgetAnswers();
+        turn_ = turn;
+        reads_.clear();
+    }
+    void CommitTransaction() override { EndTurn(); }
+    void RollbackTransaction() override { EndTurn(); }
 
     void Close() override { ReleaseDataObjects(); }
 
@@ -83,6 +96,54 @@ class RemoteGateway final : public Gateway {
         return ran && !pending;
     }
 
+    std::optional<QVector<RemoteWire::Answer>> Batch(const QStringList& statements,
+                                                     const QStringList& queries) {
+        RemoteWire::BatchArguments arguments;
+        arguments.signedStatements = Signed(statements);
+        arguments.signedReadBacks = Signed(queries);
+        if (!key_.KeyFileLine2.isEmpty()) arguments.extra = {key_.KeyFileLine2};
+        if (turn_) arguments.turn = QString::number(*turn_);
+        // Checked by this call; the turn's later reads see its writes.
+        const QVector<Read> sent = std::exchange(reads_, {});
+        for (const Read& read : sent) arguments.expectations.append(read.expectation);
+        CreateDataObjects();
+        try {
+            return remoteObject_->proc_batch(arguments);
+        } catch (const ReadsChanged& refusal) {
+            throw ReadsChanged(Unsigned(refusal.Queries(), sent));
+        }
+    }
+
+    std::optional<QVector<QVector<SharedResultSet::Row>>> OneByOne(const QStringList& statements,
+                                                                   const QStringList& queries) {
+        for (const QString& statement : statements)
+            if (!RemoteExecute(statement)) return std::nullopt;
+        return ReadAnswers(queries);
+    }
+
+    QStringList Signed(QStringList statements) const {
+        for (QString& statement : statements) SignStatement(key_, statement);
+        return statements;
+    }
+
+    // The queries as the program built them, of the signed ones an answer names.
+    struct Read {
+        QString query;  // as the program built it
+        RemoteWire::Expectation expectation;
+    };
+    static QStringList Unsigned(const QStringList& signedQueries, const QVector<Read>& sent) {
+        QStringList queries;
+        for (const QString& signedQuery : signedQueries)
+            for (const Read& read : sent)
+                if (read.expectation.signedQuery == signedQuery) queries.append(read.query);
+        return queries;
+    }
+
+    void EndTurn() {
+        turn_.reset();
+        reads_.clear();
+    }
+
     QStringList Arguments(const QString& signedStatement) const {
         if (key_.KeyFileLine2.isEmpty()) return {signedStatement};
         return {signedStatement, key_.KeyFileLine2};
@@ -93,6 +154,8 @@ class RemoteGateway final : public Gateway {
     Dialogs& dialogs_;
     DataSpace dataSpace_;  // one for the whole run, so that its connection stays open
     std::unique_ptr<RemoteObject> remoteObject_;
+    std::optional<qint64> turn_;  // while a turn is open
+    QVector<Read> reads_;         // the turn's reads not yet sent with a batch
 };
 
 }  // namespace

@@ -58,16 +58,20 @@ bool RemoteObject::proc_data(const QStringList& arguments) {
     return RemoteWire::DecodeFlag(Call(RemoteWire::ExecuteOperation, arguments));
 }
 
-bool RemoteObject::proc_batch(const RemoteWire::BatchArguments& arguments) {
+std::optional<QVector<RemoteWire::Answer>> RemoteObject::proc_batch(
+    const RemoteWire::BatchArguments& arguments) {
     const auto [status, answer] =
         Post(RemoteWire::BatchOperation, RemoteWire::EncodeBatchArguments(arguments));
-    if (status == 404) return false;
+    if (status == 404) return std::nullopt;
+    if (status == RemoteWire::ConflictStatus) {
+        QStringList queries;
+        for (int position : RemoteWire::DecodeConflict(answer))
+            if (position >= 1 && position <= arguments.expectations.size())
+                queries.append(arguments.expectations.at(position - 1).signedQuery);
+        throw ReadsChanged(queries);
+    }
     if (status != 200) throw RemoteWire::DecodeError(answer, status);
-    if (!RemoteWire::DecodeFlag(answer))
-        throw DbError(RemoteWire::TransportErrorNumber,
-                      QStringLiteral("遠端服務沒有執行這些指令，資料未寫入。\r"
-                                     "(the remote service did not run the statements)"));
-    return true;
+    return RemoteWire::DecodeBatchAnswer(answer);
 }
 
 QByteArray RemoteObject::Call(const QString& operation, const QStringList& arguments) {

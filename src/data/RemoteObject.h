@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "RemoteWire.h"
@@ -36,9 +37,12 @@ class RemoteObject {
     RemoteWire::Answer Qry_Data(const QStringList& arguments);
     // Runs a signed statement; true when it ran.
     bool proc_data(const QStringList& arguments);
-    // Runs signed statements in one transaction of the service: true when all ran, false when
-    // the service does not offer the operation (it answers 404). A failure raises DbError.
-    bool proc_batch(const RemoteWire::BatchArguments& arguments);
+    // Runs signed statements in one transaction of the service and answers the read-backs;
+    // nothing when the service does not offer the operation (it answers 404). Expectations the
+    // service found unmet raise ReadsChanged naming their signed queries; any other failure
+    // raises DbError.
+    std::optional<QVector<RemoteWire::Answer>> proc_batch(
+        const RemoteWire::BatchArguments& arguments);
 
   private:
     QByteArray Call(const QString& operation, const QStringList& arguments);

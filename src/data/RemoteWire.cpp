@@ -19,6 +19,13 @@ const QString ErrorKey = QStringLiteral("error");
 const QString NumberKey = QStringLiteral("number");
 const QString DescriptionKey = QStringLiteral("description");
 const QString StatementKey = QStringLiteral("statement");
+const QString StatementsKey = QStringLiteral("statements");
+const QString TurnKey = QStringLiteral("turn");
+const QString ExpectKey = QStringLiteral("expect");
+const QString QueryKey = QStringLiteral("query");
+const QString ThenKey = QStringLiteral("then");
+const QString AnswersKey = QStringLiteral("answers");
+const QString ExpectationsKey = QStringLiteral("expectations");
 
 QByteArray Compact(const QJsonValue& value) {
     return value.isArray() ? QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact)
@@ -117,6 +124,91 @@ std::optional<Answer> ReadResultSet(const QByteArray& body) {
     return answer;
 }
 
+QJsonArray JsonRows(const Rows& rows) {
+    QJsonArray out;
+    for (const QVector<QVariant>& row : rows) {
+        QJsonArray values;
+        for (const QVariant& value : row)
+            values.append(value.isNull() ? QJsonValue() : QJsonValue(value.toString()));
+        out.append(values);
+    }
+    return out;
+}
+
+// Rows of texts and nulls, each of `width` values when width is not negative.
+std::optional<Rows> RowsOf(const QJsonValue& value, qsizetype width = -1) {
+    if (!value.isArray()) return std::nullopt;
+    Rows rows;
+    rows.reserve(value.toArray().size());
+    for (const QJsonValue& row : value.toArray()) {
+        if (!row.isArray() || (width >= 0 && row.toArray().size() != width)) return std::nullopt;
+        QVector<QVariant> values;
+        values.reserve(row.toArray().size());
+        for (const QJsonValue& field : row.toArray()) {
+            if (field.isNull())
+                values.append(QVariant());
+            else if (field.isString())
+                values.append(field.toString());
+            else
+                return std::nullopt;
+        }
+        rows.append(std::move(values));
+    }
+    return rows;
+}
+
+std::optional<QStringList> TextsOf(const QJsonValue& value) {
+    if (value.isUndefined()) return QStringList();
+    if (!value.isArray() || !AllTexts(value.toArray())) return std::nullopt;
+    return value.toVariant().toStringList();
+}
+
+std::optional<Answer> AnswerOf(const QJsonValue& value) {
+    const QJsonObject object = value.toObject();
+    const QJsonValue fields = object.value(FieldsKey);
+    if (!fields.isArray() || !AllTexts(fields.toArray())) return std::nullopt;
+    Answer answer{fields.toVariant().toStringList(), {}};
+    auto rows = RowsOf(object.value(RowsKey), answer.fieldNames.size());
+    if (!rows) return std::nullopt;
+    answer.rows = std::move(*rows);
+    return answer;
+}
+
+QJsonObject BatchObject(const BatchArguments& arguments) {
+    QJsonObject batch{{StatementsKey, QJsonArray::fromStringList(arguments.signedStatements)}};
+    if (!arguments.turn.isEmpty()) batch.insert(TurnKey, arguments.turn);
+    QJsonArray expectations;
+    for (const Expectation& expectation : arguments.expectations)
+        expectations.append(QJsonObject{{QueryKey, expectation.signedQuery},
+                                        {RowsKey, JsonRows(expectation.rows)}});
+    if (!expectations.isEmpty()) batch.insert(ExpectKey, expectations);
+    if (!arguments.signedReadBacks.isEmpty())
+        batch.insert(ThenKey, QJsonArray::fromStringList(arguments.signedReadBacks));
+    return batch;
+}
+
+// The parts of the object form; nothing when one is malformed.
+std::optional<BatchArguments> BatchOf(const QJsonObject& batch) {
+    BatchArguments arguments;
+    const auto statements = TextsOf(batch.value(StatementsKey));
+    const auto readBacks = TextsOf(batch.value(ThenKey));
+    const QJsonValue turn = batch.value(TurnKey);
+    const QJsonValue expect = batch.value(ExpectKey);
+    if (!statements || !readBacks || !(turn.isUndefined() || turn.isString()) ||
+        !(expect.isUndefined() || expect.isArray()))
+        return std::nullopt;
+    arguments.signedStatements = *statements;
+    arguments.signedReadBacks = *readBacks;
+    arguments.turn = turn.toString();
+    for (const QJsonValue& expectation : expect.toArray()) {
+        const QJsonValue query = expectation.toObject().value(QueryKey);
+        auto rows = RowsOf(expectation.toObject().value(RowsKey));
+        if (!query.isString() || !rows) return std::nullopt;
+        arguments.expectations.append({query.toString(), std::move(*rows)});
+    }
+    return arguments;
+}
+
 const QByteArray RanFlag = QByteArrayLiteral("{\"result\":true}");
 const QByteArray NotRanFlag = QByteArrayLiteral("{\"result\":false}");
 
@@ -136,8 +228,13 @@ std::optional<QStringList> DecodeArguments(const QByteArray& body) {
 }
 
 QByteArray EncodeBatchArguments(const BatchArguments& arguments) {
+    const bool plain = arguments.turn.isEmpty() && arguments.expectations.isEmpty() &&
+                       arguments.signedReadBacks.isEmpty();
     QJsonArray body;
-    body.append(QJsonArray::fromStringList(arguments.signedStatements));
+    if (plain)
+        body.append(QJsonArray::fromStringList(arguments.signedStatements));
+    else
+        body.append(BatchObject(arguments));
     for (const QString& extra : arguments.extra) body.append(extra);
     return Compact(body);
 }
@@ -146,11 +243,71 @@ std::optional<BatchArguments> DecodeBatchArguments(const QByteArray& body) {
     const auto document = Parse(body);
     if (!document || !document->isArray() || document->array().isEmpty()) return std::nullopt;
     QJsonArray rest = document->array();
-    const QJsonValue statements = rest.takeAt(0);
-    if (!statements.isArray() || !AllTexts(statements.toArray()) || !AllTexts(rest))
-        return std::nullopt;
-    return BatchArguments{statements.toVariant().toStringList(),
-                          QJsonValue(rest).toVariant().toStringList()};
+    const QJsonValue first = rest.takeAt(0);
+    if (!AllTexts(rest)) return std::nullopt;
+    std::optional<BatchArguments> arguments;
+    if (first.isObject())
+        arguments = BatchOf(first.toObject());
+    else if (const auto statements = TextsOf(first); statements && first.isArray())
+        arguments = BatchArguments{*statements, {}, {}, {}, {}};
+    if (arguments) arguments->extra = QJsonValue(rest).toVariant().toStringList();
+    return arguments;
+}
+
+QByteArray EncodeBatchAnswer(const QVector<Answer>& readBacks) {
+    if (readBacks.isEmpty()) return EncodeFlag(true);
+    QJsonArray answers;
+    for (const Answer& answer : readBacks)
+        answers.append(QJsonObject{{FieldsKey, QJsonArray::fromStringList(answer.fieldNames)},
+                                   {RowsKey, JsonRows(answer.rows)}});
+    return Compact(QJsonObject{{ResultKey, true}, {AnswersKey, answers}});
+}
+
+QVector<Answer> DecodeBatchAnswer(const QByteArray& body) {
+    if (body == RanFlag) return {};
+    const auto document = Parse(body);
+    const QJsonObject object = document ? document->object() : QJsonObject();
+    if (!object.value(ResultKey).toBool()) {
+        if (object.value(ResultKey).isBool())
+            throw DbError(TransportErrorNumber,
+                          QStringLiteral("遠端服務沒有執行這些指令，資料未寫入。\r"
+                                         "(the remote service did not run the statements)"));
+        Malformed("the answer of a batch");
+    }
+    QVector<Answer> answers;
+    for (const QJsonValue& value : object.value(AnswersKey).toArray()) {
+        auto answer = AnswerOf(value);
+        if (!answer) Malformed("the answer of a batch");
+        answers.append(std::move(*answer));
+    }
+    return answers;
+}
+
+QByteArray EncodeConflict(const QList<int>& positions) {
+    QStringList named;
+    QJsonArray list;
+    for (int position : positions) {
+        named.append(QString::number(position));
+        list.append(position);
+    }
+    return Compact(QJsonObject{
+        {ErrorKey,
+         QJsonObject{{NumberKey, ConflictStatus},
+                     {DescriptionKey,
+                      QStringLiteral("the data changed since it was read (expectations %1): "
+                                     "nothing was written")
+                          .arg(named.join(QStringLiteral(", ")))},
+                     {ExpectationsKey, list}}}});
+}
+
+QList<int> DecodeConflict(const QByteArray& body) {
+    const auto document = Parse(body);
+    QList<int> positions;
+    if (!document) return positions;
+    const QJsonValue list = document->object().value(ErrorKey).toObject().value(ExpectationsKey);
+    for (const QJsonValue& position : list.toArray())
+        if (position.isDouble()) positions.append(position.toInt());
+    return positions;
 }
 
 QVariant WireValue(const QVariant& value) {
@@ -184,28 +341,9 @@ Answer DecodeResultSet(const QByteArray& body) {
     if (auto answer = ReadResultSet(body)) return std::move(*answer);
     const auto document = Parse(body);
     if (!document || !document->isObject()) Malformed("a result set");
-    const QJsonValue fields = document->object().value(FieldsKey);
-    const QJsonValue rows = document->object().value(RowsKey);
-    if (!fields.isArray() || !AllTexts(fields.toArray()) || !rows.isArray())
-        Malformed("a result set");
-    Answer answer{fields.toVariant().toStringList(), {}};
-    answer.rows.reserve(rows.toArray().size());
-    for (const QJsonValue& row : rows.toArray()) {
-        if (!row.isArray() || row.toArray().size() != answer.fieldNames.size())
-            Malformed("a result set");
-        QVector<QVariant> rowValues;
-        rowValues.reserve(answer.fieldNames.size());
-        for (const QJsonValue& value : row.toArray()) {
-            if (value.isNull())
-                rowValues.append(QVariant());
-            else if (value.isString())
-                rowValues.append(value.toString());
-            else
-                Malformed("a result set");
-        }
-        answer.rows.append(std::move(rowValues));
-    }
-    return answer;
+    auto answer = AnswerOf(document->object());
+    if (!answer) Malformed("a result set");
+    return std::move(*answer);
 }
 
 QByteArray EncodeFlag(bool ran) {

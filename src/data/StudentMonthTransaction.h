@@ -16,7 +16,8 @@ class Gateway;
 // Raises DbError with DbError::TimeoutNumber when the turn is not free within `wait` (the
 // congestion message). How the turn is held depends on the engine (Gateway::BeginTurn). In the
 // remote mode there is no transaction across calls: send the writes as one
-// Gateway::ExecuteStatements call, which the service runs as one transaction holding its own turn.
+// Gateway::ExecuteStatements call, which the service runs as one transaction holding the same
+// turn, after checking that every query of the turn still answers as the program saw it.
 class StudentMonthTransaction {
   public:
     static constexpr std::chrono::milliseconds DefaultWait{5000};

@@ -1,8 +1,8 @@
 #include "MonthFigures.h"
 
-#include "FeeStatements.h"
 #include "data/Gateway.h"
 #include "data/Queries.h"
+#include "data/StudentMonthSnapshot.h"
 #include "text/TextRoutines.h"
 
 namespace {
@@ -13,16 +13,6 @@ int WayIndex(const QString& way) {
     if (way == u"2") return 1;
     if (way == u"3") return 2;
     return -1;
-}
-
-// The fee screen's own received-sums text, so that both share one prepared statement and one
-// shape at the service.
-QString ReceivedStatement(const QString& branch, const StudentMonth& key) {
-    return QStringLiteral("SELECT FEE_WAY,SUM(PAY_AMT) FROM TFM05 WHERE BRANCH='") +
-           QuoteDoubled(branch) + QStringLiteral("' AND CLASS_NO='") + QuoteDoubled(key.ClassKey) +
-           QStringLiteral("' AND STUD_NO='") + QuoteDoubled(key.StudNo) +
-           QStringLiteral("' AND FEE_YM='") + QuoteDoubled(key.FeeMonth) +
-           QStringLiteral("' GROUP BY FEE_WAY");
 }
 
 }  // namespace
@@ -49,15 +39,25 @@ MonthFigures FiguresOfLines(const QList<MonthLine>& lines) {
     return figures;
 }
 
-MonthFigures ReadMonthFigures(Gateway& db, const QString& branch, const StudentMonth& key) {
-    MonthFigures figures = FiguresOfLines(ReadMonthLines(db, branch, key));
-    QString sql = ReceivedStatement(branch, key);
+std::array<double, 3> ReadReceived(Gateway& db, const QString& branch, const StudentMonth& key) {
+    std::array<double, 3> received{};
+    QString sql = StudentMonthPaymentsQuery(branch, key);
     db.OpenResultSet(sql);
     for (auto rs = db.ResultSet(); !rs->Eof(); rs->MoveNext()) {
         const int way = WayIndex(NzText(rs->Field(0)).trimmed());
-        if (way >= 0) figures.received[way] = TextValue(NzText(rs->Field(1)));
+        if (way >= 0) received[way] = TextValue(NzText(rs->Field(1)));
     }
     db.ReleaseDataObjects();
-    figures.hasPayments = figures.Received() != 0 || PaidAmount(db, branch, key) != 0;
+    return received;
+}
+
+MonthFigures FiguresOf(const QList<MonthLine>& lines, const std::array<double, 3>& received) {
+    MonthFigures figures = FiguresOfLines(lines);
+    figures.received = received;
+    figures.hasPayments = figures.Received() != 0;
     return figures;
+}
+
+MonthFigures ReadMonthFigures(Gateway& db, const QString& branch, const StudentMonth& key) {
+    return FiguresOf(ReadMonthLines(db, branch, key), ReadReceived(db, branch, key));
 }

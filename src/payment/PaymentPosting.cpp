@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "data/DbError.h"
 #include "data/Gateway.h"
 #include "data/Queries.h"
 #include "data/StudentMonthTransaction.h"
@@ -56,11 +57,18 @@ QString NextSequence(const QList<Payment>& payments) {
 using Refusal = std::optional<QString>;
 
 // Runs the writes of the transaction; in the remote mode against a service that cannot run
-// them as one, a failure part-way is told, as the writes before it stand.
+// them as one, a failure part-way is told, as the writes before it stand. In the remote mode
+// the service checks the reads of the turn again before it writes: when another program
+// changed the student's receivables or payments meanwhile, nothing is written.
 Refusal Write(Gateway& db, StudentMonthTransaction& tx, const QStringList& writes,
               const QString& work) {
-    if (!db.ExecuteStatements(writes))
-        return work + QStringLiteral("未完成，請重新查詢後再確認入帳資料。");
+    try {
+        if (!db.ExecuteStatements(writes))
+            return work + QStringLiteral("未完成，請重新查詢後再確認入帳資料。");
+    } catch (const ReadsChanged&) {
+        return QStringLiteral("此學生的應收或入帳資料已被他人變更，本次未") + work +
+               QStringLiteral("，請重新查詢後再") + work + QStringLiteral("。");
+    }
     tx.Commit();
     return std::nullopt;
 }

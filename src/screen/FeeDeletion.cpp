@@ -1,13 +1,16 @@
 #include "FeeDeletion.h"
 
 #include "BusyPointer.h"
+#include "FeeLines.h"
 #include "HandlerRun.h"
+#include "MonthChanged.h"
 #include "ProcessingFlag.h"
 #include "ScreenContext.h"
 #include "ScreenState.h"
+#include "StatusReport.h"
 #include "data/Gateway.h"
 #include "data/Queries.h"
-#include "data/StudentMonthTransaction.h"
+#include "data/StudentMonthWrite.h"
 #include "text/Dialogs.h"
 #include "text/RocCalendar.h"
 #include "text/TextRoutines.h"
@@ -15,6 +18,14 @@
 namespace {
 
 const QString Attention = QStringLiteral("注意");
+
+// Payments are deleted first, in the payment program; the save's messages say it alike.
+QString PaymentsFirst() {
+    return QStringList{QStringLiteral("已有入帳資料,"),
+                       QStringLiteral("請至[學生繳費程式]中,將<入帳費用>刪除,   "),
+                       QStringLiteral("方可刪除應收費用.")}
+        .join(QStringLiteral("\r\n\r\n"));
+}
 
 QString DeleteFrom(const QString& table, const QString& branch, const StudentMonth& key) {
     return QStringLiteral("Delete From ") + table + u' ' + QStringLiteral(" Where STUD_NO = '") +
@@ -27,18 +38,20 @@ QString DeleteFrom(const QString& table, const QString& branch, const StudentMon
 }  // namespace
 
 void FeeDeletion::DeleteStudentFees() {
-    if (!CheckInput() || !Confirmed()) return;
-    bool complete = true;
+    if (!CheckInput() || !CheckPayments() || !Confirmed()) return;
+    StudentMonthWrite write;
     {
         BusyPointer busy;
-        if (!RunHandler(context_.dialogs, context_.status,
-                        [this, &complete] { complete = Delete(); }))
-            return;
+        const bool ran = RunHandler(context_.dialogs, context_.status, [this, &write] {
+            write = Delete();
+            if (write.end != StudentMonthWrite::End::Written) return;
+            feeLines_.LoadFeeLines();
+            feeLines_.ComputeTotals();
+            context_.status.ReportStatus(QStringLiteral("刪除完畢..."));
+        });
+        if (!ran) return;
     }
-    if (complete) context_.state.UnshownLines.reset();  // nothing stored is left unshown
-    if (!complete)
-        context_.dialogs.Show(QStringLiteral("刪除未完成：只刪除了一部分資料，請再刪除一次。"),
-                              Attention, MsgIcon::Warning);
+    Tell(write);
 }
 
 bool FeeDeletion::CheckInput() {
@@ -52,6 +65,17 @@ bool FeeDeletion::CheckInput() {
     return false;
 }
 
+// What the screen shows as received: the student month's payments as loaded.
+bool FeeDeletion::CheckPayments() {
+    const ScreenState& state = context_.state;
+    for (const QString* paid : {&state.txtPAY_AMT1, &state.txtPAY_AMT2, &state.txtPAY_AMT3})
+        if (TextValue(*paid) != 0) {
+            context_.dialogs.Show(PaymentsFirst(), QStringLiteral("檢查"), MsgIcon::Information);
+            return false;
+        }
+    return true;
+}
+
 // The question names only the fee month, on a line of its own between blanks.
 bool FeeDeletion::Confirmed() {
     const QString text = QStringLiteral("是否確定要刪除 ") + u'\n' + u' ' +
@@ -60,19 +84,34 @@ bool FeeDeletion::Confirmed() {
                                  MsgButtons::YesNo) == MsgAnswer::Yes;
 }
 
-// Answers whether every statement ran; nothing is asked of the person while the turn is held.
-bool FeeDeletion::Delete() {
+// Nothing is asked of the person while the turn is held.
+StudentMonthWrite FeeDeletion::Delete() {
     const ScreenState& state = context_.state;
     const QString& branch = context_.branch;
     const StudentMonth key{state.txtCLASS_NO, RocYearMonthToAd(state.txtFEE_YM), state.txtSTUD_NO};
-    StudentMonthTransaction transaction(context_.db, branch, key.ClassKey, key.FeeMonth,
-                                        NzText(key.StudNo));
-    QStringList writes;
-    if (StoredZ1Lines(context_.db, branch, key) > 0)
-        writes.append(ResetProcessingFlag(branch, key.ClassKey, key.StudNo));
-    writes.append(DeleteFrom(QStringLiteral("TFT08"), branch, key));
-    writes.append(DeleteFrom(QStringLiteral("TFM05"), branch, key));
-    if (!context_.db.ExecuteStatements(writes)) return false;
-    transaction.Commit();
-    return true;
+    return WriteStudentMonth(context_.db, branch, key, state.LoadedMonth, [&] {
+        QStringList writes;
+        if (StoredZ1Lines(context_.db, branch, key) > 0)
+            writes.append(ResetProcessingFlag(branch, key.ClassKey, key.StudNo));
+        writes.append(DeleteFrom(QStringLiteral("TFT08"), branch, key));
+        writes.append(DeleteFrom(QStringLiteral("TFM05"), branch, key));
+        return writes;
+    });
+}
+
+void FeeDeletion::Tell(const StudentMonthWrite& write) {
+    switch (write.end) {
+        case StudentMonthWrite::End::Written:
+            return;
+        case StudentMonthWrite::End::Changed:
+            if (write.changed.testFlag(StudentMonthPart::Payments))
+                context_.dialogs.Show(PaymentsFirst(), QStringLiteral("檢查"),
+                                      MsgIcon::Information);
+            else
+                OfferReading(context_.dialogs, feeLines_, write.changed, QStringLiteral("刪除"));
+            return;
+        case StudentMonthWrite::End::Incomplete:
+            context_.dialogs.Show(QStringLiteral("刪除未完成：只刪除了一部分資料，請再刪除一次。"),
+                                  Attention, MsgIcon::Warning);
+    }
 }

@@ -52,15 +52,6 @@ QString UnlistedLinesStatement(const QString& branch, const StudentMonth& key) {
            QStringLiteral("' AND B.FEE_KIND=A.FEE_KIND) ORDER BY A.FEE_KIND");
 }
 
-QString ReceivedSumsStatement(const QString& branch, const StudentMonth& key) {
-    return QStringLiteral("SELECT FEE_WAY,SUM(PAY_AMT)") % QStringLiteral(" FROM TFM05") %
-           QStringLiteral(" WHERE BRANCH='") % QuoteDoubled(branch) % QStringLiteral("'") %
-           QStringLiteral(" AND CLASS_NO='") % QuoteDoubled(key.ClassKey) % QStringLiteral("'") %
-           QStringLiteral(" AND STUD_NO='") % QuoteDoubled(key.StudNo) % QStringLiteral("'") %
-           QStringLiteral(" AND FEE_YM='") % QuoteDoubled(key.FeeMonth) % QStringLiteral("'") %
-           QStringLiteral(" GROUP BY FEE_WAY");
-}
-
 // The class whose lines saving replaces: a roster left shown while the class box holds no
 // entry (typed over, or dropped by the on-roll choice) still belongs to it.
 StudentMonth FeeLines::CurrentStudentMonth() const {
@@ -77,15 +68,18 @@ void FeeLines::LoadFeeLines() {
         state.txtPAY_AMT1 = state.txtPAY_AMT2 = state.txtPAY_AMT3 = QStringLiteral("0");
         state.txtPAY_AMT_TOT = QStringLiteral("0");
         state.UnshownLines.reset();
+        state.LoadedMonth = {};
         state.Changed = 0;
         context_.status.ReportStatus(QString());
         grid_.ReRead();
         return;
     }
     const StudentMonth key = CurrentStudentMonth();
+    // Read before the lines: whatever is written after it makes the next save compare unequal.
+    state.LoadedMonth = ReadStudentMonth(context_.db, context_.branch, key);
     const int listedLines = ReadLines(FeeLineStatement(context_.branch, key));
     const QStringList unlisted = ReadUnlistedKinds(UnlistedLinesStatement(context_.branch, key));
-    ReadReceivedSums(ReceivedSumsStatement(context_.branch, key));
+    ShowReceived(state.LoadedMonth.payments);
     state.txtPAY_AMT_TOT = FormatAmount(
         TextValue(state.txtPAY_AMT1) + TextValue(state.txtPAY_AMT2) + TextValue(state.txtPAY_AMT3));
     state.Changed = 0;
@@ -126,22 +120,19 @@ QStringList FeeLines::ReadUnlistedKinds(const QString& statement) {
     return kinds;
 }
 
-void FeeLines::ReadReceivedSums(const QString& statement) {
+// The received boxes show the payments themselves (TFT09), as the save checks them.
+void FeeLines::ShowReceived(const StudentMonthSnapshot::Rows& payments) {
     ScreenState& state = context_.state;
     state.txtPAY_AMT1 = state.txtPAY_AMT2 = state.txtPAY_AMT3 = QStringLiteral("0");
-    QString sql = statement;
-    context_.db.OpenResultSet(sql);
-    const auto result = context_.db.ResultSet();
-    for (; !result->Eof(); result->MoveNext()) {
-        const QString way = NzText(result->Field(0));
+    for (const QVector<QVariant>& row : payments) {
+        const QString way = NzText(row.value(0));
         QString* received = way == QStringLiteral("1")   ? &state.txtPAY_AMT1
                             : way == QStringLiteral("2") ? &state.txtPAY_AMT2
                             : way == QStringLiteral("3") ? &state.txtPAY_AMT3
                                                          : nullptr;
-        if (received && !result->IsNull(1))
-            *received = PlainNumber(TextValue(NzText(result->Field(1))));
+        if (received && !row.value(1).isNull())
+            *received = PlainNumber(TextValue(NzText(row.value(1))));
     }
-    context_.db.ReleaseDataObjects();
 }
 
 // Lines the grid does not show are counted with those it shows. The person is told once for

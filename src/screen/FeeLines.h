@@ -3,8 +3,9 @@
 #include <QString>
 #include <QStringList>
 
+#include "data/StudentMonthSnapshot.h"
+
 struct ScreenContext;
-struct StudentMonth;
 class FeeGridModel;
 class FeeLineTable;
 
@@ -13,11 +14,9 @@ class FeeLineTable;
 QString FeeLineStatement(const QString& branch, const StudentMonth& key);
 // The stored lines of a student month whose fee kind the branch does not list, by fee kind.
 QString UnlistedLinesStatement(const QString& branch, const StudentMonth& key);
-// The received-sums statement: the received sum of the student month per fee way.
-QString ReceivedSumsStatement(const QString& branch, const StudentMonth& key);
 
 // The current student's fee lines, remark and received sums, and the totals computed from
-// them.
+// them. Loading also keeps the snapshot of the student month that a save compares with.
 class FeeLines {
   public:
     FeeLines(ScreenContext& context, FeeLineTable& table, FeeGridModel& grid)
@@ -30,7 +29,7 @@ class FeeLines {
     StudentMonth CurrentStudentMonth() const;
     int ReadLines(const QString& statement);
     QStringList ReadUnlistedKinds(const QString& statement);
-    void ReadReceivedSums(const QString& statement);
+    void ShowReceived(const StudentMonthSnapshot::Rows& payments);
     void WarnUnshownLines(int listedLines, const QStringList& unlistedKinds);
 
     ScreenContext& context_;

@@ -5,8 +5,10 @@
 #include "ClassRoster.h"
 #include "FeeGridModel.h"
 #include "FeeLineTable.h"
+#include "FeeLines.h"
 #include "FeeStatements.h"
 #include "HandlerRun.h"
+#include "MonthChanged.h"
 #include "ProcessingFlag.h"
 #include "ScreenContext.h"
 #include "ScreenState.h"
@@ -14,7 +16,7 @@
 #include "UnshownFeeLines.h"
 #include "data/Gateway.h"
 #include "data/Queries.h"
-#include "data/StudentMonthTransaction.h"
+#include "data/StudentMonthWrite.h"
 #include "text/Dialogs.h"
 #include "text/RocCalendar.h"
 #include "text/TextRoutines.h"
@@ -156,40 +158,48 @@ std::optional<FeeSaving::Outcome> FeeSaving::Store() {
     return outcome;
 }
 
-// Reads first, then every write as one all-or-nothing call, all in the student month's turn.
-// Nothing is asked of the person while the turn is held: others may be waiting for it.
+// In the student month's turn: the month compared with the one shown, then every write as one
+// all-or-nothing call. Nothing is asked of the person while the turn is held: others may be
+// waiting for it.
 FeeSaving::Outcome FeeSaving::Write() {
-    const ScreenState& state = context_.state;
+    ScreenState& state = context_.state;
     const StudentMonth key{state.txtCLASS_NO, RocYearMonthToAd(NzText(state.txtFEE_YM)),
                            state.txtSTUD_NO};
-    StudentMonthTransaction transaction(context_.db, context_.branch, key.ClassKey, key.FeeMonth,
-                                        NzText(key.StudNo));
-    if (PaidSinceLoaded(key)) return Outcome::PaidSinceLoaded;
+    const StudentMonthWrite write = WriteStudentMonth(
+        context_.db, context_.branch, key, state.LoadedMonth, [&] { return Writes(key); });
+    changed_ = write.changed;
+    switch (write.end) {
+        case StudentMonthWrite::End::Written:
+            state.LoadedMonth = write.stored;
+            return Outcome::Stored;
+        case StudentMonthWrite::End::Changed:
+            return write.changed.testFlag(StudentMonthPart::Payments) ? Outcome::PaidSinceLoaded
+                                                                      : Outcome::Changed;
+        case StudentMonthWrite::End::Incomplete:
+            break;
+    }
+    return Outcome::Incomplete;
+}
+
+QStringList FeeSaving::Writes(const StudentMonth& key) {
     QStringList writes;
     if (StoredZ1Lines(context_.db, context_.branch, key) > 0 && !HasZ1Line())
         writes.append(ResetProcessingFlag(context_.branch, key.ClassKey, key.StudNo));
     writes.append(LineWrites(key));
     for (const QString& way : {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")})
         writes.append(SummaryWrites(key, way));
-    if (!context_.db.ExecuteStatements(writes)) return Outcome::Incomplete;
-    transaction.Commit();
-    return Outcome::Stored;
+    return writes;
 }
 
 void FeeSaving::TellNotStored(Outcome outcome) {
     if (outcome == Outcome::PaidSinceLoaded)
         context_.dialogs.Show(PaymentsPosted(), Check, MsgIcon::Information);
+    else if (outcome == Outcome::Changed)
+        OfferReading(context_.dialogs, feeLines_, changed_, QStringLiteral("存檔"));
     else
         context_.dialogs.Show(QStringLiteral("存檔未完成：只寫入了一部分資料。\r\n"
                                              "畫面上的費用仍未存檔，請再存檔一次。"),
                               QStringLiteral("注意"), MsgIcon::Warning);
-}
-
-// Payments posted by the payment program after this student was loaded: the receivables
-// are no longer this screen's to change.
-bool FeeSaving::PaidSinceLoaded(const StudentMonth& key) {
-    return PaidAmount(context_.db, context_.branch, key) !=
-           AmountValue(context_.state.txtPAY_AMT_TOT);
 }
 
 bool FeeSaving::HasZ1Line() const {

@@ -8,24 +8,29 @@
 
 #include "SavePrompt.h"
 
+#include "data/StudentMonthSnapshot.h"
+
 struct ScreenContext;
-struct StudentMonth;
 class ClassRoster;
 class FeeGridModel;
+class FeeLines;
 class FeeLineTable;
 
 // Storing what the fee grid shows for the chosen class, fee month and student: the student's
 // fee lines (TFT08) replaced, the summary rows per fee way (TFM05) rebuilt, the processing flag
 // (TFM06) set back when a stored "Z1" line has gone. All of it is one piece of work: it holds
-// the student month's turn, and on any failure nothing of it stays written.
+// the student month's turn, and on any failure nothing of it stays written. It writes only over
+// the month the person was shown: when anyone changed it since, nothing is written and the
+// person may read the month again.
 class FeeSaving : public SavePrompt {
   public:
     using Clock = std::function<QDateTime()>;
 
-    FeeSaving(ScreenContext& context, FeeLineTable& table, FeeGridModel& grid, ClassRoster& roster,
-              QString userId, Clock now = &QDateTime::currentDateTime)
+    FeeSaving(ScreenContext& context, FeeLineTable& table, FeeLines& feeLines, FeeGridModel& grid,
+              ClassRoster& roster, QString userId, Clock now = &QDateTime::currentDateTime)
         : context_(context),
           table_(table),
+          feeLines_(feeLines),
           grid_(grid),
           roster_(roster),
           userId_(std::move(userId)),
@@ -38,7 +43,7 @@ class FeeSaving : public SavePrompt {
 
   private:
     // How a save that passed its checks ended, when the database did not fail.
-    enum class Outcome { Stored, PaidSinceLoaded, Incomplete };
+    enum class Outcome { Stored, PaidSinceLoaded, Changed, Incomplete };
 
     bool CheckFeeMonth();
     bool CheckStudent();
@@ -48,7 +53,7 @@ class FeeSaving : public SavePrompt {
     std::optional<Outcome> Store();
     Outcome Write();
     void TellNotStored(Outcome outcome);
-    bool PaidSinceLoaded(const StudentMonth& key);
+    QStringList Writes(const StudentMonth& key);
     bool HasZ1Line() const;
     QStringList LineWrites(const StudentMonth& key);
     QStringList SummaryWrites(const StudentMonth& key, const QString& way);
@@ -56,8 +61,10 @@ class FeeSaving : public SavePrompt {
 
     ScreenContext& context_;
     FeeLineTable& table_;
+    FeeLines& feeLines_;
     FeeGridModel& grid_;
     ClassRoster& roster_;
     QString userId_;
     Clock now_;
+    StudentMonthParts changed_;  // what the last refused save found changed
 };

@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <optional>
 
-#include "StudentMonth.h"
+#include "data/StudentMonthSnapshot.h"
 
 // What a combo box with an edit field holds: its entries, the chosen entry (-1 for none) and
 // the text its edit field shows, which may differ from the chosen entry while the user types.
@@ -73,6 +73,10 @@ struct ScreenState {
 
     // Set when the last loaded student month holds stored lines the grid does not show.
     std::optional<UnshownFeeLines> UnshownLines;
+
+    // The student month as it was stored when it was last loaded or written from this screen:
+    // a save or a deletion refuses when the month no longer is so.
+    StudentMonthSnapshot LoadedMonth;
 
     // The class key the loading statements use: the chosen entry's key, "" with none chosen.
     QString ChosenClassKey() const { return ClassKeys.value(cboCLASS.ListIndex + 1); }

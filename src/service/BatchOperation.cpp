@@ -3,6 +3,7 @@
 #include <QDebug>
 #include <variant>
 
+#include "BatchReads.h"
 #include "WorkerConnection.h"
 #include "data/DbError.h"
 #include "data/Gateway.h"
@@ -12,10 +13,18 @@
 
 namespace {
 
-// The turn every batch of the service holds: batches run one after the other.
+// The turn a batch holds that names none: such batches run one after the other.
 constexpr qint64 BatchTurn = 0x5446343031313042;  // "TF40110B"
 
 enum HttpStatus { Ok = 200, BadRequest = 400, Forbidden = 403, InternalError = 500 };
+
+// A call checked whole: the SQL texts of everything it carries.
+struct AdmittedBatch {
+    QStringList sql;
+    qint64 turn = BatchTurn;
+    QVector<ExpectedAnswer> expectations;
+    QStringList readBacks;
+};
 
 BatchAnswer Refuse(int status, const QString& description, const QString& caller,
                    int position = 0) {
@@ -26,29 +35,63 @@ BatchAnswer Refuse(int status, const QString& description, const QString& caller
                                  : RemoteWire::EncodeError(status, description)};
 }
 
-// The SQL texts of an admitted call, or the refusal.
-std::variant<QStringList, BatchAnswer> Admit(const RemoteWire::BatchArguments& arguments,
-                                             const StatementKey& key, const QString& caller) {
-    const QStringList expected =
-        key.KeyFileLine2.isEmpty() ? QStringList{} : QStringList{key.KeyFileLine2};
-    if (arguments.extra != expected)
-        return Refuse(Forbidden, QStringLiteral("the call is not signed with this service's key"),
-                      caller);
+// The SQL texts of signed texts, or the refusal naming the first that is not signed.
+std::variant<QStringList, BatchAnswer> Verified(const QStringList& signedTexts, const char* what,
+                                                const StatementKey& key, const QString& caller,
+                                                bool positionInError = false) {
     QStringList sql;
-    for (const QString& signedStatement : arguments.signedStatements) {
-        const auto text = VerifiedStatement(key, signedStatement);
+    for (const QString& signedText : signedTexts) {
+        const auto text = VerifiedStatement(key, signedText);
+        const int position = static_cast<int>(sql.size()) + 1;
         if (!text)
             return Refuse(Forbidden,
-                          QStringLiteral("statement %1 is not signed with this service's key")
-                              .arg(sql.size() + 1),
-                          caller, static_cast<int>(sql.size()) + 1);
+                          QStringLiteral("%1 %2 is not signed with this service's key")
+                              .arg(QLatin1String(what))
+                              .arg(position),
+                          caller, positionInError ? position : 0);
         sql.append(*text);
     }
     return sql;
 }
 
-BatchAnswer RunAll(Gateway& db, const QStringList& sql) {
-    db.BeginTurn(BatchTurn, StudentMonthTransaction::DefaultWait);
+// The admitted call, or the refusal.
+std::variant<AdmittedBatch, BatchAnswer> Admit(const RemoteWire::BatchArguments& arguments,
+                                               const StatementKey& key, const QString& caller) {
+    const QStringList expected =
+        key.KeyFileLine2.isEmpty() ? QStringList{} : QStringList{key.KeyFileLine2};
+    if (arguments.extra != expected)
+        return Refuse(Forbidden, QStringLiteral("the call is not signed with this service's key"),
+                      caller);
+    AdmittedBatch batch;
+    bool numbered = true;
+    if (!arguments.turn.isEmpty()) batch.turn = arguments.turn.toLongLong(&numbered);
+    if (!numbered) return Refuse(BadRequest, QStringLiteral("the turn is not a number"), caller);
+    QStringList queries;
+    for (const RemoteWire::Expectation& expectation : arguments.expectations)
+        queries.append(expectation.signedQuery);
+    auto statements = Verified(arguments.signedStatements, "statement", key, caller, true);
+    auto expectations = Verified(queries, "expectation", key, caller);
+    auto readBacks = Verified(arguments.signedReadBacks, "read-back", key, caller);
+    for (auto* refused :
+         {std::get_if<BatchAnswer>(&statements), std::get_if<BatchAnswer>(&expectations),
+          std::get_if<BatchAnswer>(&readBacks)})
+        if (refused) return *refused;
+    batch.sql = std::get<QStringList>(statements);
+    batch.readBacks = std::get<QStringList>(readBacks);
+    const QStringList& expectedSql = std::get<QStringList>(expectations);
+    for (qsizetype i = 0; i < expectedSql.size(); ++i)
+        batch.expectations.append({expectedSql.at(i), arguments.expectations.at(i).rows});
+    return batch;
+}
+
+// In the batch's transaction: expectations unmet, nothing runs and the conflict names them.
+BatchAnswer RunInTurn(Gateway& db, const AdmittedBatch& batch) {
+    const QList<int> unmet = UnmetExpectations(db, batch.expectations);
+    if (!unmet.isEmpty()) {
+        db.RollbackTransaction();
+        return {RemoteWire::ConflictStatus, RemoteWire::EncodeConflict(unmet)};
+    }
+    const QStringList& sql = batch.sql;
     for (qsizetype i = 0; i < sql.size(); ++i) {
         try {
             db.ExecuteStatement(sql.at(i));
@@ -63,13 +106,19 @@ BatchAnswer RunAll(Gateway& db, const QStringList& sql) {
                         position)};
         }
     }
+    const QVector<RemoteWire::Answer> answers = ReadBack(db, batch.readBacks);
+    db.CommitTransaction();
+    return {Ok, RemoteWire::EncodeBatchAnswer(answers)};
+}
+
+BatchAnswer RunAll(Gateway& db, const AdmittedBatch& batch) {
+    db.BeginTurn(batch.turn, StudentMonthTransaction::DefaultWait);
     try {
-        db.CommitTransaction();
+        return RunInTurn(db, batch);
     } catch (const DbError&) {
         db.RollbackTransaction();
         throw;
     }
-    return {Ok, RemoteWire::EncodeFlag(true)};
 }
 
 }  // namespace
@@ -84,7 +133,7 @@ BatchAnswer RunBatch(const QByteArray& body, const StatementKey& key,
     auto admitted = Admit(*arguments, key, caller);
     if (auto* refusal = std::get_if<BatchAnswer>(&admitted)) return *refusal;
     try {
-        return RunAll(database(), std::get<QStringList>(admitted));
+        return RunAll(database(), std::get<AdmittedBatch>(admitted));
     } catch (const DbError& error) {
         return {InternalError, RemoteWire::EncodeError(error.Number(), error.Description())};
     }

@@ -29,7 +29,7 @@ void ClassFixture::Stored(const QString& month, const QString& student, const QS
 void ClassFixture::PartlyPaidMonth() {
     Stored(Month, "S1", "0001", "A1", "1", "3000", "-500");
     Stored(Month, "S1", "0002", "B2", "2", "1200");
-    Received("C1", Month, "S1", "1", "2500");
+    Payment("C1", Month, "S1", "1", "0001", "2500");
     Stored(Month, "S2", "0001", "C3", "3", "800");
 }
 

@@ -28,7 +28,7 @@ class ClassFixture : public SuiteDatabase {
                 const QString& kind, const QString& way, const QString& amount,
                 const QString& discount = QStringLiteral("0"), const QString& lineRemark = {});
     // The month 97/12 partly paid: S1 owes 1,200 of 3,700 (A1 3,000 less 500, B2 1,200; 2,500
-    // received on way 1), S2 owes 800 (C3).
+    // paid on way 1), S2 owes 800 (C3).
     void PartlyPaidMonth();
     // A month of `count` lines of the fee kinds K01 ... Kn, which the branch lists.
     void ManyLines(const QString& month, const QString& student, int count);

@@ -111,7 +111,7 @@ TEST(ClassViewOwedCsvTest, ListsWhoStillOwes) {
     const QString m = ClassFixture::Month;
     f.PartlyPaidMonth();
     f.Stored(m, "S3", "0001", "C3", "3", "800");
-    f.Received("C1", m, "S3", "3", "800");
+    f.Payment("C1", m, "S3", "3", "0001", "800");
     ASSERT_TRUE(f.StartUp("TF40130"));
     QTemporaryDir out;
     const QString path = out.filePath("owed.csv");

@@ -2,8 +2,8 @@
 
 #include "FeeLineTable.h"
 #include "MonthFigures.h"
+#include "MonthWrites.h"
 #include "SavingFixture.h"
-#include "StudentMonthWrite.h"
 #include "text/TextRoutines.h"
 
 namespace {
@@ -81,8 +81,11 @@ TEST_P(FeeLedgerTest, MonthWritesAreTheSavesWrites) {
                            QStringLiteral("clerk"), &SavingFixture::Now);
     db.Db().statements.clear();
     ASSERT_TRUE(f.saving.SaveStudentFees());
-    const QStringList saved = db.Db().statements.mid(db.Db().statements.size() - ledger.size());
-    EXPECT_EQ(ledger, saved);
+    // The save's writes, after its reads and before the month read back.
+    const QStringList& sent = db.Db().statements;
+    const qsizetype first = sent.indexOf(ledger.first());
+    ASSERT_GE(first, 0) << ledger.first().toStdString();
+    EXPECT_EQ(ledger, sent.mid(first, ledger.size()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FeeLedgerTest,
@@ -95,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FeeLedgerTest,
                          });
 
 // The figures of a month are the fee screen's totals of it: receivable per way from the lines
-// it shows, received from the summary rows, open the difference.
+// it shows, received its payments, open the difference.
 TEST(MonthFiguresTest, AreTheFeeScreensTotals) {
     ScreenDatabase db;
     TF_REQUIRE_DATABASE(db.Database());
@@ -105,8 +108,8 @@ TEST(MonthFiguresTest, AreTheFeeScreensTotals) {
     f.Stored("0002", "B2", "2", "1200");
     f.Stored("0003", "C3", "3", "800", "-0.5");
     f.Stored("0004", "X9", "1", "999");  // a kind the branch does not list
-    db.Received("C1", "200812", "S1", "1", "1000");
-    db.Received("C1", "200812", "S1", "4", "77");  // a way that counts in no sum
+    db.Payment("C1", "200812", "S1", "1", "0001", "1000");
+    db.Payment("C1", "200812", "S1", "4", "0001", "77");  // a way that counts in no sum
     f.Load();
 
     const MonthFigures figures = ReadMonthFigures(db.Db(), "01", {"C1", "200812", "S1"});

@@ -71,8 +71,8 @@ TEST_P(FillRunTest, RunAgainSkipsThoseDone) {
     EXPECT_EQ(f.Lines("S1").size(), 2);
 }
 
-// Another clerk writes between the preview and the writing: that student month is written from
-// what is stored at write time, which here means not at all, and he is named.
+// Another clerk writes between the preview and the writing (the month itself, or the month it
+// is copied from): the student is not written, and he is named.
 TEST_P(FillRunTest, AMonthChangedAfterThePreviewIsSkippedAndNamed) {
     const QList<StudentFill> plan = Preview();
     f.Stored(ClassFixture::Month, "S1", "0001", "C3", "3", "999");  // typed in the fee screen
@@ -80,8 +80,8 @@ TEST_P(FillRunTest, AMonthChangedAfterThePreviewIsSkippedAndNamed) {
         "UPDATE TFT08 SET FEE_AMT=900, ADJ_AMT=900 WHERE STUD_NO='S2' AND "
         "FEE_YM='200811'");  // last month corrected
     const QList<FillResult> results = Run(plan);
-    EXPECT_EQ(Outcomes(results).mid(0, 2),
-              (QStringList{"S1|1|本月已有費用", "S2|1|預覽後資料已被變更，請重新預覽"}));
+    EXPECT_EQ(Outcomes(results).mid(0, 2), (QStringList{"S1|1|預覽後資料已被變更，請重新預覽",
+                                                        "S2|1|預覽後資料已被變更，請重新預覽"}));
     ASSERT_EQ(f.Lines("S1").size(), 1);
     EXPECT_EQ(f.Lines("S1").first().section(u'|', 0, 5), QStringLiteral("0001|C3|3|999|0|999"));
     EXPECT_TRUE(f.Lines("S2").isEmpty());

@@ -331,8 +331,8 @@ TEST_F(CommandsTest, PaymentHandsOverWithTheStudentAndShowsWhatWasPosted) {
     Sibling("TF40120");
     qputenv("TF_STUB_DATABASE", db->Database().ConnectionText().toUtf8());
     qputenv("TF_STUB_SQL",
-            "INSERT INTO TFM05 (BRANCH,CLASS_NO,FEE_YM,FEE_WAY,STUD_NO,COLL_AMT,PAY_AMT) VALUES "
-            "('01','C1','201106','1','S1',0,3000)");
+            "INSERT INTO TFT09 (BRANCH,CLASS_NO,FEE_YM,STUD_NO,FEE_WAY,PAY_SEQ,PAY_AMT) VALUES "
+            "('01','C1','201106','S1','1','0001',3000)");
     ChooseClass();
     ASSERT_EQ(Controls().txtPAY_AMT_TOT->text(), QStringLiteral("0"));
 
@@ -409,7 +409,7 @@ TEST_F(CommandsTest, AMissingPaymentProgramIsNamedOnStandardErrorAndTheLinesAreR
     QTest::mouseClick(Controls().cmdTF40120, Qt::LeftButton);
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find("EXEFILE/../EXEFILE/TF40120"), std::string::npos) << said;
-    EXPECT_EQ(db->Db().statements.size(), 3);  // the fee lines, unlisted lines, received sums
+    EXPECT_EQ(db->Db().statements.size(), 5);  // the month as stored, the fee lines, unlisted lines
     EXPECT_TRUE(person.Messages().isEmpty());
 }
 
@@ -450,8 +450,8 @@ TEST_F(CommandsTest, TheClassViewGetsTheMonthAndClassAndTheStudentIsReadAgain) {
     qputenv("TF40130_CLASS_NO", "C9");  // the screen's own class, not the caller's, is handed on
     qputenv("TF_STUB_DATABASE", db->Database().ConnectionText().toUtf8());
     qputenv("TF_STUB_SQL",
-            "INSERT INTO TFM05 (BRANCH,CLASS_NO,FEE_YM,FEE_WAY,STUD_NO,COLL_AMT,PAY_AMT) VALUES "
-            "('01','C1','201106','1','S1',0,3000)");
+            "INSERT INTO TFT09 (BRANCH,CLASS_NO,FEE_YM,STUD_NO,FEE_WAY,PAY_SEQ,PAY_AMT) VALUES "
+            "('01','C1','201106','S1','1','0001',3000)");
     const QString release = root.filePath(QStringLiteral("release"));
     qputenv("TF_STUB_WAIT_FOR", QFile::encodeName(release));
     std::optional<bool> visibleMeanwhile;

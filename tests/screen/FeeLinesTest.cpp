@@ -17,10 +17,10 @@ TEST(FeeLineStatements, AreBuiltWithTheirValuesQuoted) {
                              "'C''1' AND A.FEE_YM = '200506' AND A.STUD_NO = 'S1' AND NOT EXISTS "
                              "(SELECT B.FEE_KIND FROM TFC05 B WHERE B.BRANCH='01' AND "
                              "B.FEE_KIND=A.FEE_KIND) ORDER BY A.FEE_KIND"));
-    EXPECT_EQ(ReceivedSumsStatement(QStringLiteral("01"), key),
-              QStringLiteral("SELECT FEE_WAY,SUM(PAY_AMT) FROM TFM05 WHERE BRANCH='01' AND "
-                             "CLASS_NO='C''1' AND STUD_NO='S1' AND FEE_YM='200506' GROUP BY "
-                             "FEE_WAY"));
+    EXPECT_EQ(StudentMonthPaymentsQuery(QStringLiteral("01"), key),
+              QStringLiteral("SELECT FEE_WAY,SUM(PAY_AMT) FROM TFT09 WHERE BRANCH='01' AND "
+                             "CLASS_NO='C''1' AND FEE_YM='200506' AND STUD_NO='S1' GROUP BY "
+                             "FEE_WAY ORDER BY FEE_WAY"));
 }
 
 class FeeLinesTest : public testing::Test {

@@ -238,14 +238,16 @@ TEST_F(SaveWindowTest, AFailedLookupLeavesTheLineAsItWas) {
               QStringList{"A1|1|1000"});
 }
 
-TEST_F(SaveWindowTest, TheMenuDeletesTheFeesAndTheScreenKeepsThem) {
+TEST_F(SaveWindowTest, TheMenuDeletesTheFeesAndTheScreenShowsTheEmptyMonth) {
     person.Answer(MsgAnswer::Yes);
     Trigger("mnuDelete");
     ASSERT_EQ(person.Messages().size(), 1);
     EXPECT_EQ(person.Messages().first().text,
               QStringLiteral("是否確定要刪除 \n 97/12 \n 的費用資料??"));
     EXPECT_EQ(StoredRemarks(), QStringList());
-    EXPECT_EQ(Controls().txtREMK->toPlainText(), QStringLiteral("舊備註"));
+    EXPECT_EQ(Controls().txtREMK->toPlainText(), QString());
+    EXPECT_EQ(Controls().StatusText->text(), QStringLiteral("刪除完畢..."));
+    EXPECT_EQ(window->State().Changed, 0);
 }
 
 }  // namespace

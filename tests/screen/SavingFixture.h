@@ -24,9 +24,9 @@ class SavingFixture {
     explicit SavingFixture(ScreenDatabase& db, Gateway& gateway)
         : db_(db),
           logic(gateway),
-          saving(logic.context, logic.table, logic.grid, logic.roster, QStringLiteral("clerk"),
-                 &Now),
-          deletion(logic.context) {
+          saving(logic.context, logic.table, logic.feeLines, logic.grid, logic.roster,
+                 QStringLiteral("clerk"), &Now),
+          deletion(logic.context, logic.feeLines) {
         logic.selection.SetSavePrompt(&saving);
         logic.roster.SetSavePrompt(&saving);
     }

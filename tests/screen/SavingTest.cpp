@@ -2,6 +2,7 @@
 
 #include <QUrl>
 #include <barrier>
+#include <climits>
 #include <functional>
 #include <thread>
 
@@ -220,16 +221,23 @@ TEST_P(SavingTest, StampsTheUserAndTheClockAndReadsBeforeItWrites) {
     EXPECT_EQ(summaries, (QStringList{"1|clerk|clerk|20081215|090807|clerk|20081215|090807",
                                       "2|clerk|clerk|20081215|090807|Z3|20081215|090807"}));
 
-    QStringList order;
-    for (const QString& statement : db.Db().statements)
-        order.append(statement.simplified().section(u' ', 0, 2));
-    const QStringList paid(4, QStringLiteral("select SUM(PAY_AMT) from"));
-    QStringList expected = QStringList{paid.first(), "select COUNT(*) from"} + paid.mid(1) +
+    auto heads = [](const QStringList& statements) {
+        QStringList order;
+        for (const QString& statement : statements)
+            order.append(statement.simplified().section(u' ', 0, 2));
+        return order;
+    };
+    // The month as stored, compared with the one shown; the reads the writes need; the writes;
+    // the month read back for the next save.
+    const QStringList month =
+        heads(StudentMonthQueries("01", {QStringLiteral("C1"), QStringLiteral("200812"), "S1"}));
+    QStringList expected = month + QStringList{"select COUNT(*) from"} +
+                           QStringList(3, QStringLiteral("select SUM(PAY_AMT) from")) +
                            QStringList{"UPDATE TFM06 SET", "Delete From TFT08", "Insert Into TFT08",
                                        "Insert Into TFT08"};
     for (int way = 1; way <= 3; ++way)
         expected += QStringList{"DELETE FROM TFM05", "INSERT INTO TFM05", "INSERT INTO TFM05"};
-    EXPECT_EQ(order, expected);
+    EXPECT_EQ(heads(db.Db().statements), expected + month);
 }
 
 // Texts a person may type that SQL or the wire could mistake for syntax.
@@ -305,16 +313,47 @@ TEST_P(DeleteCaseTest, StopsBeforeAnythingIsDeleted) {
 INSTANTIATE_TEST_SUITE_P(Refusals, DeleteCaseTest, testing::ValuesIn(DeleteCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_P(SavingTest, DeletingRemovesTheMonthWhateverWasPaidAndKeepsTheScreen) {
+const QString PaymentsFirst = QStringLiteral(
+    "已有入帳資料,\r\n\r\n請至[學生繳費程式]中,將<入帳費用>刪除,   \r\n\r\n方可刪除應收費用.");
+
+// Payments are deleted first in the payment program: the screen never shows received 0 for a
+// month whose payments stay.
+TEST_P(SavingTest, AMonthWithPaymentsIsNotDeletedAndNothingIsAsked) {
+    f.Stored("0001", "A1", "2", "50");
+    db.Received("C1", "200812", "S1", "2", "50");
+    f.Load();
+    ASSERT_EQ(f.logic.state.txtPAY_AMT_TOT, QStringLiteral("50"));
+    f.logic.person.Clear();
+    const QStringList before = f.Dump();
+    f.deletion.DeleteStudentFees();
+    EXPECT_EQ(f.logic.person.Texts(), QStringList{PaymentsFirst});
+    EXPECT_EQ(f.logic.person.Messages().first().title, QStringLiteral("檢查"));
+    EXPECT_EQ(f.Dump(), before);
+}
+
+// What the save finds paid is what the screen shows as received, even where the summary rows
+// no longer hold it.
+TEST_P(SavingTest, PaymentsWithoutSummaryRowsAreShownAndRefuseSaveAndDeletion) {
+    f.Stored("0001", "A1", "2", "50");
+    db.Payment("C1", "200812", "S1", "2", "0001", "50");
+    f.Load();
+    EXPECT_EQ(f.logic.state.txtPAY_AMT_TOT, QStringLiteral("50"));
+    EXPECT_EQ(f.logic.state.txtPAY_AMT2, QStringLiteral("50"));
+    f.SetLine(1, "A1", "2", "80");
+    f.logic.person.Clear();
+    EXPECT_FALSE(f.saving.SaveStudentFees());
+    f.deletion.DeleteStudentFees();
+    EXPECT_EQ(f.logic.person.Texts(), (QStringList{Posted, PaymentsFirst}));
+    EXPECT_EQ(f.Lines(), QStringList{"0001|A1|2|50|0|50||"});
+}
+
+TEST_P(SavingTest, DeletingShowsTheMonthAsItNowIsAndTypedLinesSaveAfterwards) {
     f.Stored("0001", "Z1", "1", "100");
     f.Stored("0002", "Z3", "2", "50");
     f.Stored("0003", "A1", "3", "70");
-    db.Received("C1", "200812", "S1", "2", "50");
-    db.Payment("C1", "200812", "S1", "2", "0001", "50");
     f.Load();
     f.logic.state.Changed = 1;
     f.logic.person.Clear();
-    f.logic.person.Answer(MsgAnswer::Yes);
     f.deletion.DeleteStudentFees();
 
     EXPECT_EQ(f.logic.person.Messages().size(), 1);  // the question only
@@ -322,9 +361,15 @@ TEST_P(SavingTest, DeletingRemovesTheMonthWhateverWasPaidAndKeepsTheScreen) {
     EXPECT_EQ(f.Lines(), QStringList());
     EXPECT_EQ(f.Summary(), QStringList());
     EXPECT_EQ(f.Flags(), (QStringList{"C1|S1|N", "C1|S2|Y", "C2|S1|Y"}));
-    EXPECT_EQ(db.Rows("select PAY_AMT from TFT09"), QStringList{"50"});
-    EXPECT_EQ(f.logic.table.Cell(1, FeeLineTable::FeeKind), QStringLiteral("Z1"));
-    EXPECT_EQ(f.logic.state.Changed, 1);
+    EXPECT_EQ(f.logic.table.Cell(1, FeeLineTable::FeeKind), QString());
+    EXPECT_EQ(f.logic.state.txtTOT12_AMT, QStringLiteral("0"));
+    EXPECT_EQ(f.logic.state.Changed, 0);
+    EXPECT_EQ(f.logic.status.Text(), QStringLiteral("刪除完畢..."));
+
+    f.SetLine(1, "B2", "2", "300");
+    EXPECT_TRUE(f.saving.SaveStudentFees());
+    EXPECT_EQ(f.Lines(), QStringList{"0001|B2|2|300|0|300||"});
+    EXPECT_EQ(f.logic.person.Messages().size(), 1);
 }
 
 TEST_P(SavingTest, DeletingWithoutAStoredZ1LeavesTheFlags) {
@@ -396,8 +441,9 @@ class FaultTest : public testing::TestWithParam<Backend> {
     }
 
     // Runs the work with its k-th database call failing, for k = 1, 2, ... until it completes
-    // before reaching the failure; answers how many calls it made then.
-    int EveryFault(const std::function<void(SavingFixture&)>& work) {
+    // before reaching the failure; answers how many calls it made then. Calls after the
+    // `committed`-th come after the work was committed: they find it done.
+    int EveryFault(const std::function<void(SavingFixture&)>& work, int committed = INT_MAX) {
         for (int k = 1;; ++k) {
             SCOPED_TRACE(k);
             FaultyGateway faulty(db.Db());
@@ -408,6 +454,13 @@ class FaultTest : public testing::TestWithParam<Backend> {
             faulty.FailAfter(k);
             work(s);
             if (faulty.Made() < k) return faulty.Made();
+            if (k > committed) {
+                EXPECT_EQ(s.Lines(), QStringList());
+                EXPECT_TRUE(s.logic.person.Texts().join(u'\n').contains(u"injected failure"));
+                SavingFixture(db, db.Db()).Stored("0001", "Z1", "1", "100");
+                SavingFixture(db, db.Db()).Stored("0002", "A1", "1", "300");
+                continue;
+            }
             EXPECT_EQ(s.Dump(), before);
             EXPECT_EQ(s.logic.state.Changed, 1);
             EXPECT_EQ(s.logic.status.Text(), QString());
@@ -429,16 +482,22 @@ class FaultTest : public testing::TestWithParam<Backend> {
 
 TEST_P(FaultTest, ASaveFailingAnywhereLeavesTheDatabaseAsItWas) {
     const int calls = EveryFault([](SavingFixture& s) { s.saving.SaveStudentFees(); });
-    // 5 reads, flag reset, delete, 4 inserts, 3 x 3 summary writes, the commit.
-    EXPECT_EQ(calls, 21);
+    // The month's 3 reads, 4 reads for the writes, flag reset, delete, 4 inserts, 3 x 3 summary
+    // writes, the month's 3 reads back, the commit.
+    EXPECT_EQ(calls, 26);
 }
 
 TEST_P(FaultTest, ADeletionFailingAnywhereLeavesTheDatabaseAsItWas) {
-    const int calls = EveryFault([](SavingFixture& s) {
-        s.logic.person.Answer(MsgAnswer::Yes);
-        s.deletion.DeleteStudentFees();
-    });
-    EXPECT_EQ(calls, 5);  // the count, flag reset, two deletes, the commit
+    // The month's 3 reads, the count, flag reset, two deletes, the month's 3 reads back, the
+    // commit; then the screen reads the month again (its 3 reads, the fee lines and the lines
+    // of unlisted fee kinds).
+    const int calls = EveryFault(
+        [](SavingFixture& s) {
+            s.logic.person.Answer(MsgAnswer::Yes);
+            s.deletion.DeleteStudentFees();
+        },
+        11);
+    EXPECT_EQ(calls, 16);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, FaultTest, testing::ValuesIn(DirectSaveBackends()), BackendName);
@@ -504,23 +563,66 @@ class RaceTest : public testing::TestWithParam<Backend> {
     ScreenDatabase db{GetParam()};
 };
 
-// Each contender has its own connection and screen, and saves its own lines round after round;
-// after every round the month holds exactly one contender's whole save.
+// The question a save refused for the month's change asks.
+bool AsksToReadAgain(const QString& text) {
+    return text.startsWith(u"此學生本月的費用資料在畫面讀取之後已被他人變更");
+}
+
+// A contender saving its own lines until one save is stored: each refusal for a month changed
+// by the other reads the month again (the person answers Yes) and tries again. Answers the
+// refusals; a message of any other kind fails the test.
+int SaveUntilStored(SavingFixture& f, const QStringList& kinds, int amount) {
+    for (int refusals = 0; refusals < 50; ++refusals) {
+        for (int row = 1; row <= FeeLineTable::MaxFeeLines; ++row) f.ClearLine(row);
+        for (int line = 0; line < kinds.size(); ++line)
+            f.SetLine(line + 1, kinds.at(line), QString::number(line % 3 + 1),
+                      QString::number(amount));
+        f.logic.person.Clear();
+        if (f.saving.SaveStudentFees()) return refusals;
+        const QStringList told = f.logic.person.Texts();
+        if (told.size() != 1 || !AsksToReadAgain(told.first())) {
+            ADD_FAILURE() << told.join(u'\n').toStdString();
+            return refusals;
+        }
+    }
+    ADD_FAILURE() << "never stored";
+    return 0;
+}
+
+// The stored lines' kinds, and whether the summary rows are exactly the lines' sums.
+QStringList StoredKinds(SavingFixture& look) {
+    const QStringList lines = look.Lines();
+    QStringList stored, sums;
+    for (const QString& line : lines) {
+        stored.append(line.section(u'|', 1, 1));
+        sums.append(
+            line.section(u'|', 2, 2) + u'|' + line.section(u'|', 5, 5) +
+            (line.section(u'|', 1, 1) == u"Z3" ? QStringLiteral("|Z3") : QStringLiteral("|clerk")));
+    }
+    sums.sort();
+    QStringList summary;
+    for (const QString& row : look.Summary())
+        summary.append(row.section(u'|', 0, 1) + u'|' + row.section(u'|', 5, 5));
+    EXPECT_EQ(summary, sums) << lines.join(u' ').toStdString();
+    return stored;
+}
+
+// Each contender has its own connection and screen, and saves its own lines round after round,
+// both at once. A save never overwrites what the other stored after it was loaded: the later
+// one is refused until it has read the month again. After every round the month holds exactly
+// one contender's whole save.
 TEST_P(RaceTest, EveryRoundEndsWithOneWholeSave) {
     constexpr int Rounds = 15;
     const QStringList kinds[] = {{"A1", "B2", "C3"}, {"Z3", "A1"}};
     std::barrier round(3);
-    std::atomic<int> failed = 0;
+    std::atomic<int> refusals = 0;
     auto contender = [&](int who) {
         DirectGateway own(db.Database().ConnectionText(), db.Database().AppDir());
         SavingFixture f(db, own);
         f.Load();
         round.arrive_and_wait();  // both loaded the same empty month before either saves
         for (int r = 1; r <= Rounds; ++r) {
-            for (int line = 0; line < kinds[who].size(); ++line)
-                f.SetLine(line + 1, kinds[who].at(line), QString::number(line % 3 + 1),
-                          QString::number(100 * r + who));
-            if (!f.saving.SaveStudentFees()) ++failed;
+            refusals += SaveUntilStored(f, kinds[who], 100 * r + who);
             round.arrive_and_wait();  // saved
             round.arrive_and_wait();  // looked at
         }
@@ -531,26 +633,14 @@ TEST_P(RaceTest, EveryRoundEndsWithOneWholeSave) {
     round.arrive_and_wait();
     for (int r = 1; r <= Rounds; ++r) {
         round.arrive_and_wait();
-        const QStringList lines = look.Lines();
-        QStringList stored;
-        for (const QString& line : lines) stored.append(line.section(u'|', 1, 1));
-        const int who = stored == kinds[0] ? 0 : stored == kinds[1] ? 1 : -1;
-        EXPECT_NE(who, -1) << lines.join(u' ').toStdString();
-        QStringList sums;
-        for (const QString& line : lines)
-            sums.append(line.section(u'|', 2, 2) + u'|' + line.section(u'|', 5, 5) +
-                        (line.section(u'|', 1, 1) == u"Z3" ? QStringLiteral("|Z3")
-                                                           : QStringLiteral("|clerk")));
-        sums.sort();
-        QStringList summary;
-        for (const QString& row : look.Summary())
-            summary.append(row.section(u'|', 0, 1) + u'|' + row.section(u'|', 5, 5));
-        EXPECT_EQ(summary, sums) << "round " << r;
+        const QStringList stored = StoredKinds(look);
+        EXPECT_TRUE(stored == kinds[0] || stored == kinds[1]) << "round " << r;
         round.arrive_and_wait();
     }
     first.join();
     second.join();
-    EXPECT_EQ(failed, 0);
+    // Each round one of the two saves over a month the other wrote after its load.
+    EXPECT_GE(refusals, Rounds);
 }
 
 // Tries the student month's turn from another program whenever the person is asked something.
@@ -582,7 +672,8 @@ TEST_P(RaceTest, NoMessageIsShownWhileTheTurnIsHeld) {
     db.Payment("C1", "200812", "S1", "1", "0001", "100");
     TurnProbingDialogs person(db.Database());
     ScreenContext context{db.Db(), QStringLiteral("01"), person, f.logic.status, f.logic.state};
-    FeeSaving saving(context, f.logic.table, f.logic.grid, f.logic.roster, "clerk");
+    FeeSaving saving(context, f.logic.table, f.logic.feeLines, f.logic.grid, f.logic.roster,
+                     "clerk");
     EXPECT_FALSE(saving.SaveStudentFees());
     EXPECT_EQ(person.Texts(), QStringList{Posted});
     EXPECT_EQ(person.heldWhileAsking, 0);

@@ -40,6 +40,12 @@ bool CountingGateway::ExecuteStatements(const QStringList& statements) {
     return ForwardingGateway::ExecuteStatements(statements);
 }
 
+std::optional<QVector<QVector<SharedResultSet::Row>>> CountingGateway::ExecuteAndRead(
+    const QStringList& statements, const QStringList& queries) {
+    this->statements.append(statements + queries);
+    return ForwardingGateway::ExecuteAndRead(statements, queries);
+}
+
 ScreenDatabase::ScreenDatabase(const Backend& backend) : database_(backend) {
     if (database_.Unavailable().isEmpty())
         counting_ = std::make_unique<CountingGateway>(database_.Db());
@@ -97,6 +103,8 @@ void ScreenDatabase::Received(const QString& classKey, const QString& month, con
     database_.Exec(QStringLiteral("INSERT INTO TFM05 (BRANCH,CLASS_NO,FEE_YM,FEE_WAY,STUD_NO,"
                                   "COLL_AMT,PAY_AMT) VALUES ('01',%1,%2,%3,%4,0,%5)")
                        .arg(Q(classKey), Q(month), Q(way), Q(student), amount));
+    if (TextValue(amount) != 0)
+        Payment(classKey, month, student, way, QStringLiteral("9999"), amount);
 }
 
 void ScreenDatabase::Payment(const QString& classKey, const QString& month, const QString& student,

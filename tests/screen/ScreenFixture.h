@@ -15,6 +15,8 @@ class CountingGateway : public ForwardingGateway {
     void OpenResultSet(QString& statement) override;
     bool ExecuteStatement(const QString& statement) override;
     bool ExecuteStatements(const QStringList& statements) override;
+    std::optional<QVector<QVector<SharedResultSet::Row>>> ExecuteAndRead(
+        const QStringList& statements, const QStringList& queries) override;
 
     QStringList statements;
     // How often the window's own gateway was closed (it forwards to this one).
@@ -43,6 +45,8 @@ class ScreenDatabase {
               const QString& seq, const QString& kind, const QString& way, const QString& amount,
               const QString& discount, const QString& total, const QString& remark = "",
               const QString& lineRemark = "");
+    // A summary row whose PAY_AMT is `amount`, and the payment (TFT09) it sums, as the payment
+    // program keeps them.
     void Received(const QString& classKey, const QString& month, const QString& student,
                   const QString& way, const QString& amount);
     void Payment(const QString& classKey, const QString& month, const QString& student,

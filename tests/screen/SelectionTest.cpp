@@ -146,9 +146,11 @@ TEST_F(SelectionTest, AMonthChangeKeepingTheClassAsksBeforeCommittingAndLoadsTwi
     EXPECT_EQ(logic.state.txtCLASS_NO, QStringLiteral("K2"));
     EXPECT_EQ(logic.state.txtSTUD_NO, QStringLiteral("S1"));
     const QStringList& run = db.Db().statements;
-    ASSERT_EQ(run.size(), 15);
+    // Each load: the roster, then twice the month as stored (3 queries), the fee lines and the
+    // lines of unlisted fee kinds.
+    ASSERT_EQ(run.size(), 23);
     EXPECT_TRUE(run.at(0).startsWith(QStringLiteral("select CLASS_KEY")));
-    EXPECT_EQ(run.mid(1, 7), run.mid(8, 7));  // class chosen again, then the month's own load
+    EXPECT_EQ(run.mid(1, 11), run.mid(12, 11));  // class chosen again, then the month's own load
 }
 
 TEST_F(SelectionTest, AClassDroppedByTheOnRollChoiceLeavesTheRosterAlone) {

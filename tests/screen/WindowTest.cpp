@@ -89,15 +89,17 @@ TEST_P(WindowTest, FromWindowLoadToTheFirstStudentsFeeLines) {
 
     emit Controls().cboCLASS->activated(0);
 
-    // Roster, then the fee lines, the lines of unlisted fee kinds and the received sums by the
-    // roster's row change and again by the class choice: nothing more.
+    // Roster, then the student month as stored (lines, summary rows, payments), the fee lines
+    // and the lines of unlisted fee kinds by the roster's row change, and again by the class
+    // choice: nothing more.
     const QStringList& run = Statements();
-    ASSERT_EQ(run.size(), 7) << run.join(u'\n').toStdString();
+    ASSERT_EQ(run.size(), 11) << run.join(u'\n').toStdString();
     EXPECT_TRUE(run.at(0).startsWith(QStringLiteral("Select distinct")));
-    EXPECT_TRUE(run.at(1).startsWith(QStringLiteral("SELECT A.FEE_KIND,B.FEE_KIND_DESC")));
-    EXPECT_TRUE(run.at(2).contains(QStringLiteral("NOT EXISTS")));
-    EXPECT_TRUE(run.at(3).startsWith(QStringLiteral("SELECT FEE_WAY")));
-    EXPECT_EQ(run.mid(1, 3), run.mid(4, 3));
+    EXPECT_TRUE(run.at(1).startsWith(QStringLiteral("SELECT DATA_SEQ")));
+    EXPECT_TRUE(run.at(3).startsWith(QStringLiteral("SELECT FEE_WAY,SUM(PAY_AMT) FROM TFT09")));
+    EXPECT_TRUE(run.at(4).startsWith(QStringLiteral("SELECT A.FEE_KIND,B.FEE_KIND_DESC")));
+    EXPECT_TRUE(run.at(5).contains(QStringLiteral("NOT EXISTS")));
+    EXPECT_EQ(run.mid(1, 5), run.mid(6, 5));
 
     EXPECT_EQ(Controls().txtSTUD_NO->text(), QStringLiteral("S1"));
     EXPECT_EQ(Controls().txtNAME_CHI->text(), QStringLiteral("王小明"));

@@ -38,7 +38,8 @@ class BatchOperationTest : public testing::TestWithParam<Backend> {
     // Posts a batch as a client would, with the statements signed, then one checksum forged.
     httplib::Result PostForged(const QStringList& sql, int forged) {
         const StatementKey key = Key();
-        RemoteWire::BatchArguments arguments{{}, {key.KeyFileLine2}};
+        RemoteWire::BatchArguments arguments;
+        arguments.extra = {key.KeyFileLine2};
         for (QString statement : sql) {
             SignStatement(key, statement);
             arguments.signedStatements.append(statement);
@@ -105,6 +106,82 @@ TEST_P(BatchOperationTest, AServiceWithoutTheCallGetsOneCallPerStatementUntilOne
     ASSERT_FALSE(database.Person().Messages().isEmpty());
     EXPECT_EQ(database.Person().Messages().first().text, QStringLiteral("執行失敗！"));
 }
+
+// ---- a batch that depends on what its program read ----
+
+const QString CountQuery = QStringLiteral("select count(*) from TCM00");
+
+class BatchExpectationTest : public BatchOperationTest {
+  protected:
+    // Posts a batch of the object form: the insert, expecting the count query to answer
+    // `count`, and reading the count back.
+    httplib::Result Post(const QString& count, const QString& turn = QStringLiteral("42"),
+                         bool forgeExpectation = false) {
+        const StatementKey key = Key();
+        RemoteWire::BatchArguments arguments;
+        arguments.extra = {key.KeyFileLine2};
+        arguments.turn = turn;
+        QString insert = Insert(9), query = CountQuery;
+        SignStatement(key, insert);
+        SignStatement(key, query);
+        arguments.signedStatements = {insert};
+        arguments.signedReadBacks = {query};
+        QString expected = query;
+        if (forgeExpectation) expected[9] = expected[9] == u'0' ? u'1' : u'0';
+        arguments.expectations = {{query, {{QStringLiteral("1")}}}, {expected, {{count}}}};
+        httplib::Client client(ServiceUrl().host().toStdString(), ServiceUrl().port());
+        return client.Post(
+            ("/" + RemoteWire::ProgramId + "/" + RemoteWire::BatchOperation).toStdString(),
+            RemoteWire::EncodeBatchArguments(arguments).toStdString(), RemoteWire::ContentType);
+    }
+    QJsonObject Body(const httplib::Result& result) {
+        return QJsonDocument::fromJson(QByteArray::fromStdString(result->body)).object();
+    }
+};
+
+TEST_P(BatchExpectationTest, MetExpectationsLetTheStatementsRunAndTheReadBacksSeeThem) {
+    database.Db().ExecuteStatement(Insert(1));
+    const auto result = Post(QStringLiteral("1"));
+    ASSERT_TRUE(result);
+    ASSERT_EQ(result->status, 200) << result->body;
+    const auto answers = RemoteWire::DecodeBatchAnswer(QByteArray::fromStdString(result->body));
+    ASSERT_EQ(answers.size(), 1);
+    EXPECT_EQ(answers.first().rows, (RemoteWire::Rows{{QStringLiteral("2")}}));
+    EXPECT_EQ(Count(), QStringLiteral("2"));
+}
+
+struct RefusedBatch {
+    const char* name;
+    QString count;  // what the second expectation expects the count to be
+    QString turn;
+    bool forged;
+    int status;
+    QList<int> unmet;  // for a conflict
+};
+
+TEST_P(BatchExpectationTest, AnUnmetOrUnsignedExpectationRunsNothing) {
+    // The count is 0: the first expectation (1) is unmet too.
+    const RefusedBatch cases[] = {
+        {"TheCountIsNotAsSeen", QStringLiteral("5"), QStringLiteral("42"), false, 409, {1, 2}},
+        {"AnExpectationNotSigned", QStringLiteral("1"), QStringLiteral("42"), true, 403, {}},
+        {"ATurnThatIsNoNumber", QStringLiteral("1"), QStringLiteral("4x"), false, 400, {}},
+    };
+    for (const RefusedBatch& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto result = Post(c.count, c.turn, c.forged);
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->status, c.status) << result->body;
+        if (c.status == 409) {
+            const QJsonObject error = Body(result).value("error").toObject();
+            EXPECT_EQ(error.value("number").toInt(), 409);
+            EXPECT_EQ(RemoteWire::DecodeConflict(QByteArray::fromStdString(result->body)), c.unmet);
+        }
+        EXPECT_EQ(Count(), QStringLiteral("0"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, BatchExpectationTest, testing::ValuesIn(RemoteBackends()),
+                         BackendName);
 
 INSTANTIATE_TEST_SUITE_P(Backends, BatchOperationTest, testing::ValuesIn(RemoteBackends()),
                          BackendName);

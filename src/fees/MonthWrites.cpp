@@ -1,11 +1,9 @@
-#include "StudentMonthWrite.h"
+#include "MonthWrites.h"
 
 #include <algorithm>
 
 #include "ProcessingFlag.h"
 #include "data/Gateway.h"
-#include "data/StudentMonthTransaction.h"
-#include "text/TextRoutines.h"
 
 QStringList StudentMonthWrites(Gateway& db, const QString& branch, const StudentMonth& key,
                                const MonthFees& fees, const QString& user,
@@ -21,14 +19,4 @@ QStringList StudentMonthWrites(Gateway& db, const QString& branch, const Student
     for (const QString& way : {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")})
         writes.append(SummaryRebuild(db, branch, key, way, user, now));
     return writes;
-}
-
-MonthWrite WriteInTurn(Gateway& db, const QString& branch, const StudentMonth& key,
-                       const std::function<std::optional<QStringList>()>& prepare) {
-    StudentMonthTransaction transaction(db, branch, key.ClassKey, key.FeeMonth, NzText(key.StudNo));
-    const std::optional<QStringList> writes = prepare();
-    if (!writes) return MonthWrite::Declined;
-    if (!db.ExecuteStatements(*writes)) return MonthWrite::Incomplete;
-    transaction.Commit();
-    return MonthWrite::Written;
 }
