@@ -73,8 +73,10 @@ class Stress {
     // Starts the program; its port, or 0.
     int StartService(QProcess& service) const {
         service.setProcessChannelMode(QProcess::MergedChannels);
+        // The widest setting: the hostile statements reach the engine, as from another program
+        // of a mixed installation.
         service.start(program_, {"--port", "0", "--database", databaseText_, "--key-file", keyPath_,
-                                 "--workers", "14"});
+                                 "--workers", "14", "--statements", "any-dml"});
         QString log;
         const QRegularExpression serving(QStringLiteral("serving http://127\\.0\\.0\\.1:(\\d+)"));
         QRegularExpressionMatch match;
@@ -169,6 +171,22 @@ class Stress {
                 std::to_string(body.size()) + "\r\n\r\n" + body);
             raw.Receive(1s);
         }
+        {  // a trailer of 512 MiB after a small chunked body
+            RawConnection raw(port);
+            raw.Send(
+                "POST /QMV_v04.clsQMV_v04/proc_data HTTP/1.1\r\nHost: tf\r\n"
+                "Transfer-Encoding: chunked\r\n\r\n2\r\n[]\r\n0\r\nX-Trailer: ");
+            const std::string slice(0x100000, 'a');
+            for (int i = 0; i < 512 && raw.Send(slice); ++i) {
+            }
+            raw.Receive(1s);
+        }
+        {  // headers of 128 KiB in one write
+            RawConnection raw(port);
+            raw.Send("POST /QMV_v04.clsQMV_v04/proc_data HTTP/1.1\r\nHost: tf\r\nX-Long: " +
+                     std::string(128 * 1024, 'a') + "\r\n\r\n");
+            raw.Receive(1s);
+        }
         {  // escapes nested 30,000 deep
             httplib::Client client("127.0.0.1", port);
             client.Post(CallPath,
@@ -187,6 +205,31 @@ class Stress {
         client.Post(CallPath, Body(QStringLiteral("select a.*, b.* from TFT08 a, TFT08 b")),
                     RemoteWire::ContentType);
         return static_cast<double>(ResidentKilobytes(pid)) / 1024.0;
+    }
+
+    // Seconds until a value doubling towards 4 GiB in one statement is answered; the largest
+    // resident size meanwhile, in MB.
+    std::pair<double, double> DoublingValue(int port, qint64 pid) const {
+        std::atomic<bool> done{false};
+        std::atomic<long> largest{0};
+        std::thread watcher([&] {
+            while (!done) {
+                largest = std::max<long>(largest, ResidentKilobytes(pid));
+                std::this_thread::sleep_for(20ms);
+            }
+        });
+        httplib::Client client("127.0.0.1", port);
+        client.set_read_timeout(120);
+        const auto start = Clock::now();
+        client.Post(CallPath,
+                    Body(QStringLiteral("select count(*) from (with recursive r(n, s) as (select "
+                                        "1, 'abcd' union all select n + 1, s || s from r where "
+                                        "n < 31) select n from r)")),
+                    RemoteWire::ContentType);
+        const double took = Seconds(Clock::now() - start);
+        done = true;
+        watcher.join();
+        return {took, static_cast<double>(largest) / 1024.0};
     }
 
     // Seconds from SIGTERM to the end of the program while a runaway statement runs.
@@ -253,6 +296,12 @@ int main(int argc, char** argv) {
     figures.append({QStringLiteral("resident size after a refused huge answer"),
                     stress.ResidentAfterHugeAnswer(port, service.processId()), QStringLiteral("MB"),
                     100, true});
+    const auto [doublingSeconds, doublingMegabytes] =
+        stress.DoublingValue(port, service.processId());
+    figures.append({QStringLiteral("a value doubling towards 4 GiB, until answered"),
+                    doublingSeconds, QStringLiteral("s"), 1, true});
+    figures.append({QStringLiteral("largest resident size meanwhile"), doublingMegabytes,
+                    QStringLiteral("MB"), 100, true});
     figures.append({QStringLiteral("SIGTERM during a runaway statement, until the end"),
                     stress.StopDuringRunaway(service, port), QStringLiteral("s"), 5, true});
 

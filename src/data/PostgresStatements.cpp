@@ -72,6 +72,14 @@ bool NeverPrepares(const PostgresResult& result) {
     return sqlState.startsWith("42") || sqlState.startsWith("22") || sqlState.startsWith("0A");
 }
 
+// The server no longer holds the prepared statement, or its plan no longer fits the tables:
+// the text, run as it is, gives the answer. Any other failure is the statement's own and it
+// is not run a second time (it may have waited its whole time limit already).
+bool PreparedStatementStale(const QSqlError& failure) {
+    const QString state = failure.nativeErrorCode();
+    return state == u"26000" || state == u"0A000";
+}
+
 bool Exec(pg_conn* connection, const char* sql) {
     return PostgresResult(PQexec(connection, sql)).Succeeded();
 }
@@ -138,7 +146,7 @@ EngineStatements::Outcome PostgresStatements::Run(const QString& sql, Answer& an
     if (!failure) return Outcome::Ran;
     answer = {};
     Forget(text_);
-    if (!inTransaction) return Outcome::Declined;
+    if (!inTransaction && PreparedStatementStale(*failure)) return Outcome::Declined;
     error = *failure;
     return Outcome::Failed;
 }

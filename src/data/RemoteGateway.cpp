@@ -1,5 +1,6 @@
 #include "RemoteGateway.h"
 
+#include <QFileInfo>
 #include <utility>
 
 #include "DbErrorMessage.h"
@@ -12,8 +13,12 @@ namespace {
 
 class RemoteGateway final : public Gateway {
   public:
-    RemoteGateway(const QString& address, StatementKey key, Dialogs& dialogs)
-        : address_(address), key_(std::move(key)), dialogs_(dialogs) {}
+    RemoteGateway(const QString& address, StatementKey key, Dialogs& dialogs,
+                  bool acceptsNonAtomicSaves)
+        : address_(address),
+          key_(std::move(key)),
+          dialogs_(dialogs),
+          acceptsNonAtomicSaves_(acceptsNonAtomicSaves) {}
 
     short ConnectionMode() const override { return RemoteMode; }
 
@@ -36,8 +41,10 @@ class RemoteGateway final : public Gateway {
     }
 
     // One call that the service runs as one transaction, holding the turn and checking the
-    // turn's reads first; a service that does not know the call gets the statements one by
-    // one, as the suite's own remote object would, and then the queries.
+    // turn's reads first. A service that does not know the call gets the statements one by one,
+    // as the suite's own remote object would, and then the queries, only where the installation
+    // accepts that a failure part-way leaves the first ones written; elsewhere nothing is
+    // written.
     std::optional<QVector<QVector<SharedResultSet::Row>>> ExecuteAndRead(
         const QStringList& statements, const QStringList& queries) override {
         ForgetAnswers();
@@ -49,6 +56,12 @@ class RemoteGateway final : public Gateway {
             throw;
         }
         ReleaseDataObjects();
+        if (!answers && !acceptsNonAtomicSaves_)
+            throw DbError(RemoteWire::TransportErrorNumber,
+                          QStringLiteral("遠端服務不能整批執行存檔的敘述，為免資料只寫入一半，"
+                                         "本次沒有寫入任何資料。請通知系統人員更新遠端服務。\n"
+                                         "the remote service answered 404 to %1")
+                              .arg(RemoteWire::BatchOperation));
         if (!answers) return OneByOne(statements, queries);
         QVector<QVector<SharedResultSet::Row>> rows;
         for (RemoteWire::Answer& answer : *answers) rows.append(std::move(answer.rows));
@@ -152,6 +165,7 @@ class RemoteGateway final : public Gateway {
     QString address_;
     StatementKey key_;
     Dialogs& dialogs_;
+    bool acceptsNonAtomicSaves_;
     DataSpace dataSpace_;  // one for the whole run, so that its connection stays open
     std::unique_ptr<RemoteObject> remoteObject_;
     std::optional<qint64> turn_;  // while a turn is open
@@ -162,7 +176,8 @@ class RemoteGateway final : public Gateway {
 
 std::unique_ptr<Gateway> OpenRemoteGateway(const QString& address, const QString& appDir,
                                            Dialogs& dialogs) {
-    return std::make_unique<RemoteGateway>(address, LoadStatementKey(KeyFilePath(appDir)), dialogs);
+    return std::make_unique<RemoteGateway>(address, LoadStatementKey(KeyFilePath(appDir)), dialogs,
+                                           QFileInfo::exists(appDir + NonAtomicSaveFileName));
 }
 
 void ReportRemoteOutcome(Dialogs& dialogs, bool ran, const std::optional<DbError>& pending,

@@ -135,6 +135,9 @@ BatchAnswer RunBatch(const QByteArray& body, const StatementKey& key,
     try {
         return RunAll(database(), std::get<AdmittedBatch>(admitted));
     } catch (const DbError& error) {
-        return {InternalError, RemoteWire::EncodeError(error.Number(), error.Description())};
+        // An expectation or read-back the service does not run is refused as a statement is.
+        const bool refused = dynamic_cast<const StatementRefused*>(&error) != nullptr;
+        return {refused ? Forbidden : InternalError,
+                RemoteWire::EncodeError(error.Number(), error.Description())};
     }
 }

@@ -16,57 +16,57 @@ const QString NotOneStatement = QStringLiteral("a call runs exactly one statemen
 const QString KindNotAllowed =
     QStringLiteral("a call runs only SELECT, INSERT, UPDATE or DELETE statements");
 
-// Skips blanks and comments from `at`.
-qsizetype SkipBlanksAndComments(const QString& sql, qsizetype at) {
-    while (at < sql.size()) {
-        if (sql.at(at).isSpace()) {
-            ++at;
-        } else if (sql.mid(at, 2) == u"--") {
-            while (at < sql.size() && sql.at(at) != u'\n') ++at;
-        } else if (sql.mid(at, 2) == u"/*") {
-            const qsizetype end = sql.indexOf(QStringLiteral("*/"), at + 2);
-            at = end < 0 ? sql.size() : end + 2;
-        } else {
-            break;
+// Names no statement of the suite holds and that reach beyond a call's own rows: the session's
+// settings (set_config), the system catalogs and functions (pg_settings, pg_advisory_lock,
+// pg_sleep ...), large objects, and SQLite's tokenizer pointers.
+bool ForbiddenName(QStringView name) {
+    return name.compare(u"set_config", Qt::CaseInsensitive) == 0 ||
+           name.compare(u"fts3_tokenizer", Qt::CaseInsensitive) == 0 ||
+           name.startsWith(u"pg_", Qt::CaseInsensitive) ||
+           name.startsWith(u"lo_", Qt::CaseInsensitive);
+}
+
+bool IsWord(const SqlToken& token, const QString& sql, QStringView word) {
+    return token.kind == SqlToken::Word && token.Text(sql).compare(word, Qt::CaseInsensitive) == 0;
+}
+
+// Why the text is not exactly one SELECT, INSERT, UPDATE or DELETE, read by the dialect's own
+// rules; nothing when it is. A top-level INTO other than INSERT's would create a table (a
+// temporary one shadows the suite's table of that name for the rest of the session).
+std::optional<QString> KindRefusal(const QString& sql, SqlDialect dialect) {
+    const auto tokens = SqlTokens(sql, dialect);
+    if (!tokens) return KindNotAllowed;
+    const SqlToken* first = nullptr;
+    const SqlToken* previous = nullptr;
+    int depth = 0;
+    bool ended = false;
+    for (const SqlToken& token : *tokens) {
+        if (token.kind == SqlToken::Blank || token.kind == SqlToken::Comment) continue;
+        if (ended) return NotOneStatement;
+        const QStringView text = token.Text(sql);
+        if (token.kind == SqlToken::Symbol) {
+            if (text == u";" && depth == 0) ended = true;
+            depth += text == u"(" ? 1 : text == u")" ? -1 : 0;
+        } else if (!first) {
+            first = &token;
+            if (!IsWord(token, sql, u"select") && !IsWord(token, sql, u"insert") &&
+                !IsWord(token, sql, u"update") && !IsWord(token, sql, u"delete"))
+                return KindNotAllowed;
+        } else if (depth == 0 && IsWord(token, sql, u"into") &&
+                   !(previous == first && IsWord(*first, sql, u"insert"))) {
+            return KindNotAllowed;
         }
+        const bool name = token.kind == SqlToken::Word || token.kind == SqlToken::QuotedName;
+        if (name &&
+            ForbiddenName(token.kind == SqlToken::Word ? text : text.mid(1, text.size() - 2)))
+            return KindNotAllowed;
+        // A name spelt in escapes (U&"...") hides what it names.
+        if (token.kind == SqlToken::SpecialLiteral && text.size() > 2 && text.at(2) == u'"')
+            return KindNotAllowed;
+        previous = &token;
     }
-    return at;
-}
-
-// The first word of the statement, upper case, after blanks, comments and opening parentheses.
-QString FirstKeyword(const QString& sql) {
-    qsizetype at = SkipBlanksAndComments(sql, 0);
-    while (at < sql.size() && sql.at(at) == u'(') at = SkipBlanksAndComments(sql, at + 1);
-    const qsizetype start = at;
-    while (at < sql.size() && sql.at(at).isLetter()) ++at;
-    return sql.mid(start, at - start).toUpper();
-}
-
-// Also refuses what would change the session's own settings from inside a query (PostgreSQL's
-// set_config could lift the statement time limit of the worker's connection).
-bool AllowedKind(const QString& sql) {
-    const QString word = FirstKeyword(sql);
-    return (word == u"SELECT" || word == u"INSERT" || word == u"UPDATE" || word == u"DELETE") &&
-           !sql.contains(u"set_config", Qt::CaseInsensitive);
-}
-
-// Text only, for engines nothing better is known of: anything after a ";" outside quotes and
-// comments is a second statement.
-bool HasSecondStatement(const QString& sql) {
-    qsizetype at = 0;
-    while ((at = SkipBlanksAndComments(sql, at)) < sql.size()) {
-        const QChar c = sql.at(at);
-        if (c == u'\'' || c == u'"') {
-            const qsizetype end = sql.indexOf(c, at + 1);
-            if (end < 0) return false;  // unterminated: the engine refuses it
-            at = end + 1;
-        } else if (c == u';') {
-            return SkipBlanksAndComments(sql, at + 1) < sql.size();
-        } else {
-            ++at;
-        }
-    }
-    return false;
+    if (!first) return KindNotAllowed;
+    return std::nullopt;
 }
 
 // The deadline and the stop, shared by the engines that check them while a statement runs.
@@ -101,7 +101,13 @@ class Deadline {
 // prepared, and its progress handler runs every few thousand steps of a running statement.
 class SqliteLimits final : public EngineLimits {
   public:
-    explicit SqliteLimits(sqlite3* db) : db_(db) {
+    SqlDialect Dialect() const override { return SqlDialect::Sqlite; }
+
+    SqliteLimits(sqlite3* db, StatementPolicy policy) : db_(db), policy_(policy) {
+        // One LIKE step or one value can take longer, or more memory, than the time limit and
+        // the progress handler see: no value of the suite comes near these.
+        sqlite3_limit(db_, SQLITE_LIMIT_LENGTH, MaxValueBytes);
+        sqlite3_limit(db_, SQLITE_LIMIT_LIKE_PATTERN_LENGTH, MaxLikePatternBytes);
         sqlite3_set_authorizer(db_, &Authorize, this);
         sqlite3_progress_handler(db_, ProgressSteps, &Progress, this);
     }
@@ -111,7 +117,8 @@ class SqliteLimits final : public EngineLimits {
     }
 
     std::optional<QString> Refusal(const QString& sql) override {
-        if (!AllowedKind(sql)) return KindNotAllowed;  // also what the authorizer never sees
+        if (auto why = KindRefusal(sql, Dialect()))
+            return why;  // also what the authorizer never sees
         const QString text = TranslateOdbcEscapes(sql);
         // Preparing costs more than running most of the suite's statements. Texts that differ
         // only in literals taken as bound values take the same actions, so one clean check of
@@ -143,7 +150,8 @@ class SqliteLimits final : public EngineLimits {
         checking_ = false;
         deadline_.Disarm();
     }
-    bool CutShort() const override { return deadline_.CutShort(); }
+    // Interrupt() ends a statement without the progress handler seeing the stop.
+    bool CutShort() const override { return deadline_.CutShort() || deadline_.Stopping(); }
     void Interrupt() override {
         deadline_.Stop();
         if (deadline_.Armed()) sqlite3_interrupt(db_);
@@ -163,6 +171,8 @@ class SqliteLimits final : public EngineLimits {
 
   private:
     static constexpr int ProgressSteps = 4000;
+    static constexpr int MaxValueBytes = 1024 * 1024;
+    static constexpr int MaxLikePatternBytes = 256;
     static constexpr qsizetype MaxShapes = 256;
 
     enum class Verdict { Allowed, Denied, Several, Unprepared };
@@ -188,28 +198,52 @@ class SqliteLimits final : public EngineLimits {
         return rc == SQLITE_OK && statements == 1 ? Verdict::Allowed : Verdict::Unprepared;
     }
 
-    static int Authorize(void* self, int action, const char*, const char*, const char*,
+    // The tables the suite's programs write, and the functions their statements call.
+    static bool Written(const char* table) {
+        for (const char* name : {"TFT08", "TFM05", "TFM06", "TFT09"})
+            if (sqlite3_stricmp(table, name) == 0) return true;
+        return false;
+    }
+    static bool Called(const char* function) {
+        for (const char* name : {"substr", "count", "sum", "max", "coalesce", "like"})
+            if (sqlite3_stricmp(function, name) == 0) return true;
+        return false;
+    }
+
+    // Reads anywhere; calls only the functions the suite's statements call; writes rows, and
+    // where only the suite's statements run only rows of the tables the suite writes (under
+    // --statements any-dml other programs write tables of their own).
+    static int Authorize(void* self, int action, const char* first, const char* second, const char*,
                          const char*) {
         auto* limits = static_cast<SqliteLimits*>(self);
         if (!limits->checking_) return SQLITE_OK;
+        bool allowed = false;
         switch (action) {
             case SQLITE_SELECT:
             case SQLITE_READ:
+            case SQLITE_RECURSIVE:
+                allowed = true;
+                break;
             case SQLITE_INSERT:
             case SQLITE_UPDATE:
             case SQLITE_DELETE:
+                allowed = limits->policy_ == StatementPolicy::AnyDml || (first && Written(first));
+                break;
             case SQLITE_FUNCTION:
-            case SQLITE_RECURSIVE:
-                return SQLITE_OK;
+                allowed = second && Called(second);
+                break;
             default:  // schema, PRAGMA, ATTACH/DETACH, transactions, savepoints ...
-                limits->denied_ = true;
-                return SQLITE_DENY;
+                break;
         }
+        if (allowed) return SQLITE_OK;
+        limits->denied_ = true;
+        return SQLITE_DENY;
     }
 
     static int Progress(void* self) { return static_cast<SqliteLimits*>(self)->deadline_.Passed(); }
 
     sqlite3* db_;
+    const StatementPolicy policy_;
     QSet<QString> allowedShapes_;  // templates checked clean on this connection
     QString shape_;                // the template of the text checked last, its storage kept
     bool checking_ = false;        // only the worker's own thread touches these two
@@ -223,14 +257,18 @@ class SqliteLimits final : public EngineLimits {
 class PostgresLimits final : public EngineLimits {
   public:
     PostgresLimits(PGconn* connection, std::chrono::milliseconds limit)
-        : connection_(connection), cancel_(PQgetCancel(connection)) {
-        const QByteArray set = "SET statement_timeout = " + QByteArray::number(limit.count());
+        : connection_(connection), cancel_(PQgetCancel(connection)), limit_(limit) {
+        // The statements' text is read with standard strings: a backslash is a character.
+        const QByteArray set = "SET statement_timeout = " + QByteArray::number(limit.count()) +
+                               "; SET standard_conforming_strings = on";
         PQclear(PQexec(connection_, set.constData()));
     }
     ~PostgresLimits() override { PQfreeCancel(cancel_); }
 
+    SqlDialect Dialect() const override { return SqlDialect::Postgres; }
+
     std::optional<QString> Refusal(const QString& sql) override {
-        if (!AllowedKind(sql)) return KindNotAllowed;
+        if (auto why = KindRefusal(sql, Dialect())) return why;
         const QByteArray text = TranslateOdbcEscapes(sql).toUtf8();
         PGresult* prepared = PQprepare(connection_, "", text.constData(), 0, nullptr);
         const bool several =
@@ -240,7 +278,17 @@ class PostgresLimits final : public EngineLimits {
         if (several) return NotOneStatement;
         return std::nullopt;
     }
-    void Arm(Clock::time_point deadline) override { deadline_.Arm(deadline); }
+    // The statements of a batch share one deadline: inside its transaction a statement may take
+    // only what the ones before it left.
+    void Arm(Clock::time_point deadline) override {
+        deadline_.Arm(deadline);
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left >= limit_ || PQtransactionStatus(connection_) != PQTRANS_INTRANS) return;
+        const QByteArray set = "SET LOCAL statement_timeout = " +
+                               QByteArray::number(std::max<qint64>(1, left.count()));
+        PQclear(PQexec(connection_, set.constData()));
+    }
     void Disarm() override { deadline_.Disarm(); }
     bool CutShort() const override { return deadline_.Stopping(); }
     void Interrupt() override {
@@ -253,6 +301,7 @@ class PostgresLimits final : public EngineLimits {
   private:
     PGconn* connection_;
     PGcancel* cancel_;
+    const std::chrono::milliseconds limit_;
     Deadline deadline_;
 };
 
@@ -260,10 +309,9 @@ class PostgresLimits final : public EngineLimits {
 // is the driver's business.
 class TextLimits final : public EngineLimits {
   public:
+    SqlDialect Dialect() const override { return SqlDialect::Unknown; }
     std::optional<QString> Refusal(const QString& sql) override {
-        if (!AllowedKind(sql)) return KindNotAllowed;
-        if (HasSecondStatement(sql)) return NotOneStatement;
-        return std::nullopt;
+        return KindRefusal(sql, Dialect());
     }
     void Arm(Clock::time_point) override {}
     void Disarm() override {}
@@ -275,10 +323,11 @@ class TextLimits final : public EngineLimits {
 }  // namespace
 
 std::unique_ptr<EngineLimits> MakeEngineLimits(DirectGateway& database,
-                                               std::chrono::milliseconds statementLimit) {
+                                               std::chrono::milliseconds statementLimit,
+                                               StatementPolicy policy) {
     const QVariant handle = database.DriverHandle();
     if (database.DriverName() == u"QSQLITE")
-        return std::make_unique<SqliteLimits>(*static_cast<sqlite3* const*>(handle.data()));
+        return std::make_unique<SqliteLimits>(*static_cast<sqlite3* const*>(handle.data()), policy);
     if (database.DriverName() == u"QPSQL")
         return std::make_unique<PostgresLimits>(*static_cast<PGconn* const*>(handle.data()),
                                                 statementLimit);

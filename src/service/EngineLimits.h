@@ -5,6 +5,9 @@
 #include <memory>
 #include <optional>
 
+#include "SqlTokens.h"
+#include "SuiteStatements.h"
+
 class DirectGateway;
 
 // What the service allows a signed statement to do, and for how long, told to the database
@@ -16,6 +19,9 @@ class EngineLimits {
     using Clock = std::chrono::steady_clock;
 
     virtual ~EngineLimits() = default;
+
+    // Whose rules read the statements' text.
+    virtual SqlDialect Dialect() const = 0;
 
     // Why the client's statement may not run (not one statement, or not of an allowed kind);
     // nothing when it may. Runs nothing.
@@ -40,4 +46,5 @@ class EngineLimits {
 // The limits for a connection of the service; `statementLimit` bounds every statement, also on
 // engines that enforce it themselves (PostgreSQL's statement_timeout).
 std::unique_ptr<EngineLimits> MakeEngineLimits(DirectGateway& database,
-                                               std::chrono::milliseconds statementLimit);
+                                               std::chrono::milliseconds statementLimit,
+                                               StatementPolicy policy);

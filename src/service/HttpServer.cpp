@@ -4,6 +4,7 @@
 
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
@@ -12,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "SpareDescriptor.h"
 #include "WorkerPool.h"
 #include "data/RemoteWire.h"
 
@@ -27,8 +29,21 @@ namespace {
 constexpr int IoThreads = 1;
 // No request of the service has long headers.
 constexpr std::uint32_t MaxHeaderBytes = 16 * 1024;
+// What of a request is held before it is parsed: the headers whole, a chunk's size line with
+// its extensions, the trailer. The body is taken out of it as it arrives, so no part of a
+// request can hold more memory than this, however it is sent.
+constexpr std::size_t MaxUnparsedBytes = MaxHeaderBytes + 1024;
+// How long accepting pauses when the process is out of descriptors.
+constexpr std::chrono::milliseconds AcceptBackOff{50};
 // Replies larger than this leave freed memory the allocator would otherwise keep.
 constexpr std::size_t LargeReplyBytes = 1024 * 1024;
+
+// The process's (EMFILE) or the system's (ENFILE) descriptors are all taken. Compared as error
+// codes of the system, not as conditions, which would call through the category's vtable.
+bool OutOfDescriptors(const beast::error_code& ec) {
+    return ec == asio::error::no_descriptors ||
+           ec == beast::error_code(ENFILE, asio::error::get_system_category());
+}
 
 HttpReply Refusal(int status, const QString& description) {
     return {status, RemoteWire::EncodeError(status, description), {}};
@@ -59,6 +74,7 @@ class HttpServer::Impl {
 
   private:
     void Accept();
+    void ShedAndWait();
 
     // A failure the handler did not expect answers its one call, never ends the service.
     HttpReply Handled(const HttpRequest& request) {
@@ -74,6 +90,8 @@ class HttpServer::Impl {
     asio::io_context io_{IoThreads};
     std::optional<asio::ssl::context> tls_;
     tcp::acceptor acceptor_;
+    asio::steady_timer backOff_{acceptor_.get_executor()};
+    SpareDescriptor spare_;
     WorkerPool pool_;
     std::vector<std::thread> threads_;
     int port_ = 0;
@@ -123,8 +141,13 @@ class Session : public std::enable_shared_from_this<Session<Stream>> {
             return Write(Refusal(413, QStringLiteral("the request body is larger than %1 bytes")
                                           .arg(server_.options().maxBodyBytes)),
                          false);
-        if (ec == http::error::header_limit)
+        const bool tooLarge = ec == http::error::buffer_overflow;
+        if (ec == http::error::header_limit || (tooLarge && !parser_->is_header_done()))
             return Write(Refusal(431, QStringLiteral("the request headers are too large")), false);
+        if (tooLarge)
+            return Write(
+                Refusal(413, QStringLiteral("a chunk's extensions or the trailer are too large")),
+                false);
         if (ec) {
             // Nothing came, the client left, or the request took too long: just close. A
             // request that is not HTTP is told so.
@@ -220,7 +243,7 @@ class Session : public std::enable_shared_from_this<Session<Stream>> {
         buffer_.clear();
         beast::get_lowest_layer(stream_).expires_after(std::chrono::seconds(1));
         stream_.async_read_some(
-            buffer_.prepare(64 * 1024),
+            buffer_.prepare(buffer_.max_size()),
             [self = this->shared_from_this(), left](beast::error_code ec, std::size_t n) {
                 if (!ec && n < left) self->Discard(left - n);
             });
@@ -231,7 +254,7 @@ class Session : public std::enable_shared_from_this<Session<Stream>> {
     Stream stream_;
     HttpServer::Impl& server_;
     std::string remoteAddress_;
-    beast::flat_buffer buffer_;
+    beast::flat_buffer buffer_{MaxUnparsedBytes};
     std::optional<http::request_parser<http::string_body>> parser_;
     std::optional<http::response<http::string_body>> response_;
     std::optional<http::response_serializer<http::string_body>> serializer_;
@@ -280,6 +303,7 @@ void HttpServer::Impl::Accept() {
     acceptor_.async_accept(
         asio::make_strand(io_), [this](beast::error_code ec, tcp::socket socket) {
             if (ec == asio::error::operation_aborted || !acceptor_.is_open()) return;
+            if (OutOfDescriptors(ec)) return ShedAndWait();
             if (!ec) {
                 beast::error_code ignored;
                 socket.set_option(tcp::no_delay(true), ignored);
@@ -299,6 +323,16 @@ void HttpServer::Impl::Accept() {
             }
             Accept();
         });
+}
+
+// Out of descriptors: one waiting caller is shed and accepting waits a moment, so that idle
+// connections can end (or answers be written) meanwhile, with the processor free for them.
+void HttpServer::Impl::ShedAndWait() {
+    spare_.Shed(acceptor_.native_handle());
+    backOff_.expires_after(AcceptBackOff);
+    backOff_.async_wait([this](beast::error_code ec) {
+        if (!ec && acceptor_.is_open()) Accept();
+    });
 }
 
 void HttpServer::Impl::Stop() {

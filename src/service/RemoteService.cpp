@@ -50,7 +50,7 @@ HttpReply ErrorReply(const DbError& error) {
 }
 
 StatementBounds BoundsOf(const ServiceSettings& settings) {
-    return {settings.statementLimit, settings.maxAnswerBytes};
+    return {settings.statementLimit, settings.maxAnswerBytes, settings.statements};
 }
 
 }  // namespace
@@ -114,7 +114,7 @@ HttpReply RemoteService::Handle(const HttpRequest& request) {
     const QString caller = QString::fromStdString(request.remoteAddress);
     if (operation == RemoteWire::BatchOperation) {
         const BatchAnswer answer = RunBatch(
-            body, key_, [this]() -> Gateway& { return connections_.ForThisThread(); }, caller);
+            body, key_, [this]() -> Gateway& { return ConnectionForCall(); }, caller);
         return {answer.status, answer.body, {}};
     }
     if (operation != RemoteWire::QueryOperation && operation != RemoteWire::ExecuteOperation)
@@ -128,6 +128,12 @@ HttpReply RemoteService::Handle(const HttpRequest& request) {
     if (sql->trimmed().isEmpty())
         return Refuse(BadRequest, QStringLiteral("the signed statement is empty"));
     return Run(operation, *sql);
+}
+
+WorkerConnection& RemoteService::ConnectionForCall() {
+    WorkerConnection& connection = connections_.ForThisThread();
+    connection.BeginCall();
+    return connection;
 }
 
 std::optional<QString> RemoteService::Admit(const QString& operation, const QStringList& arguments,
@@ -150,7 +156,7 @@ std::optional<QString> RemoteService::Admit(const QString& operation, const QStr
 
 HttpReply RemoteService::Run(const QString& operation, const QString& sql) {
     try {
-        Gateway& database = connections_.ForThisThread();
+        Gateway& database = ConnectionForCall();
         if (operation == RemoteWire::ExecuteOperation)
             return {Ok, RemoteWire::EncodeFlag(database.ExecuteStatement(sql)), {}};
         QString statement = sql;

@@ -53,8 +53,13 @@ std::variant<ServiceSettings, QString> ParseServiceArguments(const QStringList& 
                        "(default %1).")
             .arg(ServiceSettings::DefaultRequestSeconds),
         QStringLiteral("seconds"), QString::number(ServiceSettings::DefaultRequestSeconds));
+    const QCommandLineOption statements(
+        QStringLiteral("statements"),
+        QStringLiteral("Statements run: suite (those of the suite's programs, the default) or "
+                       "any-dml (any one SELECT, INSERT, UPDATE or DELETE)."),
+        QStringLiteral("which"), QStringLiteral("suite"));
     parser.addOptions({listen, port, database, keyFile, certificate, privateKey, clientCa,
-                       statementSeconds, requestSeconds, maxAnswer, workers});
+                       statementSeconds, requestSeconds, maxAnswer, workers, statements});
     if (!parser.parse(arguments)) return parser.errorText() + u'\n' + parser.helpText();
     if (!parser.positionalArguments().isEmpty())
         return QStringLiteral("unexpected argument: %1").arg(parser.positionalArguments().first());
@@ -79,6 +84,10 @@ std::variant<ServiceSettings, QString> ParseServiceArguments(const QStringList& 
     settings.workers = parser.value(workers).toInt(&numeric);
     if (!numeric || settings.workers < 1 || settings.workers > 256)
         return QStringLiteral("--workers wants a number from 1 to 256");
+    if (parser.value(statements) == u"any-dml")
+        settings.statements = StatementPolicy::AnyDml;
+    else if (parser.value(statements) != u"suite")
+        return QStringLiteral("--statements wants suite or any-dml");
     settings.databaseText = parser.value(database);
     if (settings.databaseText.isEmpty()) return QStringLiteral("--database is required");
     settings.keyFilePath = parser.value(keyFile);

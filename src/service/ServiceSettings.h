@@ -5,6 +5,8 @@
 #include <chrono>
 #include <variant>
 
+#include "SuiteStatements.h"
+
 // How the remote service runs. Without a listen address it stays on loopback.
 struct ServiceSettings {
     static constexpr int DefaultPort = 8720;
@@ -27,6 +29,7 @@ struct ServiceSettings {
     std::chrono::milliseconds requestTime = std::chrono::seconds(DefaultRequestSeconds);
     int workers = DefaultWorkers;  // statements run at once, each worker on its own connection
     qint64 maxAnswerBytes = qint64{DefaultMaxAnswerMegabytes} * 1024 * 1024;  // of one answer
+    StatementPolicy statements = StatementPolicy::Suite;
 
     bool UsesTls() const { return !certificatePath.isEmpty(); }
 };

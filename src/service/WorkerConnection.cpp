@@ -4,7 +4,7 @@ WorkerConnection::WorkerConnection(const QString& databaseText, const QString& a
                                    StatementBounds bounds)
     : database_(databaseText, appDir),
       bounds_(bounds),
-      limits_(MakeEngineLimits(database_, bounds.time)) {
+      limits_(MakeEngineLimits(database_, bounds.time, bounds.statements)) {
     database_.SetAnswerLimit(bounds.answerCharacters);
 }
 
@@ -24,22 +24,31 @@ bool WorkerConnection::ExecuteStatement(const QString& statement) {
     return ran;
 }
 
+std::optional<QString> WorkerConnection::Refusal(const QString& sql) const {
+    if (bounds_.statements == StatementPolicy::AnyDml) return limits_->Refusal(sql);
+    if (IsSuiteStatement(sql, limits_->Dialect())) return std::nullopt;
+    return QStringLiteral(
+        "此敘述不是本系統程式所用的敘述，服務不予執行。\n"
+        "not a statement of the suite's programs");
+}
+
 template <typename Run>
 void WorkerConnection::Checked(const QString& sql, Run run) {
     if (interrupted_)
         throw DbError(DbError::TimeoutNumber, QStringLiteral("the service is stopping"));
-    if (const auto why = limits_->Refusal(sql)) throw StatementRefused(*why);
-    limits_->Arm(EngineLimits::Clock::now() + bounds_.time);
+    if (const auto why = Refusal(sql)) throw StatementRefused(*why);
+    limits_->Arm(std::min(EngineLimits::Clock::now() + bounds_.time, callDeadline_));
     try {
         run();
         limits_->Disarm();
     } catch (const DbError& error) {
         limits_->Disarm();
         if (limits_->CutShort())
-            throw DbError(DbError::TimeoutNumber,
-                          QStringLiteral("the statement was stopped: it ran longer than %1 ms, or "
-                                         "the service is stopping")
-                              .arg(bounds_.time.count()));
+            throw DbError(
+                DbError::TimeoutNumber,
+                QStringLiteral("the statement was stopped: the call ran longer than %1 ms, "
+                               "or the service is stopping")
+                    .arg(bounds_.time.count()));
         connectionFailed_ = connectionFailed_ || limits_->ConnectionFailed();
         throw;
     }

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "EngineLimits.h"
+#include "SuiteStatements.h"
 #include "data/DbError.h"
 #include "data/DirectGateway.h"
 
@@ -15,10 +16,11 @@ class StatementRefused : public DbError {
     explicit StatementRefused(const QString& why) : DbError(ForbiddenNumber, why) {}
 };
 
-// What one statement of a call may take.
+// What one statement of a call may be and take.
 struct StatementBounds {
     std::chrono::milliseconds time;
     qint64 answerCharacters;  // the values of a query's answer, added up
+    StatementPolicy statements = StatementPolicy::Suite;
 };
 
 // A worker's own database connection: runs the statements of the service's callers, each alone,
@@ -53,7 +55,12 @@ class WorkerConnection final : public Gateway {
     }
     bool ConnectionFailed() const { return connectionFailed_; }
 
+    // Starts a call: its statements, all of them together, end within the statement time.
+    void BeginCall() { callDeadline_ = EngineLimits::Clock::now() + bounds_.time; }
+
   private:
+    // Why the statement may not run at all; nothing when it may.
+    std::optional<QString> Refusal(const QString& sql) const;
     template <typename Run>
     void Checked(const QString& sql, Run run);
 
@@ -61,5 +68,6 @@ class WorkerConnection final : public Gateway {
     StatementBounds bounds_;
     std::unique_ptr<EngineLimits> limits_;
     bool connectionFailed_ = false;
+    EngineLimits::Clock::time_point callDeadline_ = EngineLimits::Clock::time_point::max();
     std::atomic<bool> interrupted_ = false;
 };

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "RemoteService.h"
+#include "SpareDescriptor.h"
 #include "data/DbError.h"
 #include "data/SqliteMemoryStatistics.h"
 
@@ -10,6 +11,7 @@
 // calls in progress end.
 int main(int argc, char** argv) {
     SwitchOffSqliteMemoryStatistics();
+    RaiseDescriptorLimit();
     // Blocked before any thread starts, so every thread leaves the stop signals to sigwait.
     sigset_t stopSignals;
     sigemptyset(&stopSignals);

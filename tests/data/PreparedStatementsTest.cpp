@@ -205,7 +205,9 @@ TEST_P(PreparedStatementsTest, FailuresAreThoseOfTheText) {
         for (int again = 0; again < 2; ++again) {
             const auto expected = Failure([&] { AsText().ExecuteStatement(sql); });
             const auto seen = Failure([&] { Prepared().ExecuteStatement(sql); });
-            ASSERT_NO_FATAL_FAILURE(ExpectSameFailure(seen, expected));
+            // A failed statement is not run again as its text: its message may name where in
+            // the prepared statement it failed rather than where in the text.
+            ASSERT_NO_FATAL_FAILURE(ExpectSameFailure(seen, expected, true));
         }
     }
     EXPECT_EQ(Read(Prepared(), QStringLiteral("select FEE_KIND from TFC05 where BRANCH = '01' "
@@ -237,6 +239,16 @@ TEST_P(PreparedStatementsTest, ASaveRolledBackLeavesNothing) {
 
 // A typed literal cannot become a value; on PostgreSQL the failed attempt to prepare it would
 // abort the save around it.
+// A failed statement is not run again as its text: it may have waited its whole time limit.
+TEST_P(PostgresPreparedStatementsTest, AFailedStatementRunsOnce) {
+    database.Exec(QStringLiteral("create sequence TF_RUNS"));
+    QString sql = QStringLiteral(
+        "select nextval('TF_RUNS') / 0 from TFC05 where BRANCH = '01' and FEE_KIND = 'A1'");
+    EXPECT_THROW(Prepared().OpenResultSet(sql), DbError);
+    EXPECT_EQ(QueryScalar(AsText(), QStringLiteral("select last_value from TF_RUNS")),
+              QStringLiteral("1"));
+}
+
 TEST_P(PostgresPreparedStatementsTest, TypedLiteralsRunInASave) {
     TransactionGuard guard(Prepared());
     Prepared().ExecuteStatement(

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QUrl>
 #include <barrier>
 #include <climits>
@@ -7,7 +9,7 @@
 #include <thread>
 
 #include "SavingFixture.h"
-#include "ServiceWithoutBatch.h"
+#include "ServiceRelay.h"
 #include "data/DbError.h"
 #include "data/DirectGateway.h"
 #include "data/RemoteGateway.h"
@@ -536,8 +538,29 @@ TEST_F(RemoteSaveTest, AStatementFailingOnTheServiceLeavesTheMonthAsItWas) {
         << f.logic.person.Texts().first().replace(u'\r', u'/').toStdString();
 }
 
+TEST_F(RemoteSaveTest, AnOlderServiceIsRefusedTheSaveAndNothingIsWritten) {
+    ServiceRelay older{QUrl(db.Database().ConnectionText()), ServiceRelay::Calls::WithoutBatch};
+    ScriptedDialogs gatewayMessages;
+    const auto gateway =
+        OpenRemoteGateway(older.Address(), db.Database().AppDir(), gatewayMessages);
+    SavingFixture f(db, *gateway);
+    Edit(f);
+    const QStringList before = f.Dump();
+    EXPECT_FALSE(f.saving.SaveStudentFees());
+    EXPECT_EQ(f.Dump(), before);
+    EXPECT_TRUE(gatewayMessages.Messages().isEmpty());
+    ASSERT_EQ(f.logic.person.Messages().size(), 1);
+    EXPECT_TRUE(f.logic.person.Texts().first().contains(u"本次沒有寫入任何資料"))
+        << f.logic.person.Texts().first().toStdString();
+    EXPECT_EQ(f.logic.state.Changed, 1);
+}
+
+// Only where the installation says it accepts non-atomic saves.
 TEST_F(RemoteSaveTest, AnOlderServiceStopsAtTheFailingStatementAndSaysSo) {
-    ServiceWithoutBatch older{QUrl(db.Database().ConnectionText())};
+    ServiceRelay older{QUrl(db.Database().ConnectionText()), ServiceRelay::Calls::WithoutBatch};
+    QFile accepts(QDir(db.Database().AppDir()).filePath(NonAtomicSaveFileName));
+    ASSERT_TRUE(accepts.open(QIODevice::WriteOnly));
+    accepts.close();
     ScriptedDialogs gatewayMessages;
     const auto gateway =
         OpenRemoteGateway(older.Address(), db.Database().AppDir(), gatewayMessages);

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <QDir>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QUrl>
 
-#include "ServiceWithoutBatch.h"
+#include "ServiceRelay.h"
 #include "TestDatabase.h"
 #include "data/DbError.h"
 #include "data/DirectGateway.h"
@@ -95,8 +97,20 @@ TEST_P(BatchOperationTest, AForgedChecksumInAnyPositionRunsNothing) {
     EXPECT_EQ(signedWell->status, 200);
 }
 
+TEST_P(BatchOperationTest, AServiceWithoutTheCallIsRefusedTheStatements) {
+    ServiceRelay older(ServiceUrl(), ServiceRelay::Calls::WithoutBatch);
+    const auto db = OpenRemoteGateway(older.Address(), database.AppDir(), database.Person());
+    EXPECT_THROW(db->ExecuteStatements({Insert(1), Insert(2)}), DbError);
+    EXPECT_EQ(Count(), QStringLiteral("0"));
+    EXPECT_TRUE(older.Statements().isEmpty()) << "no statement was sent on its own";
+}
+
+// Only where the installation says it accepts non-atomic saves.
 TEST_P(BatchOperationTest, AServiceWithoutTheCallGetsOneCallPerStatementUntilOneFails) {
-    ServiceWithoutBatch older(ServiceUrl());
+    ServiceRelay older(ServiceUrl(), ServiceRelay::Calls::WithoutBatch);
+    QFile accepts(QDir(database.AppDir()).filePath(NonAtomicSaveFileName));
+    ASSERT_TRUE(accepts.open(QIODevice::WriteOnly));
+    accepts.close();
     const auto db = OpenRemoteGateway(older.Address(), database.AppDir(), database.Person());
     EXPECT_TRUE(db->ExecuteStatements({Insert(1), Insert(2)}));
     EXPECT_EQ(Count(), QStringLiteral("2"));

@@ -70,6 +70,39 @@ TEST_F(ConnectionBoundsTest, ChunkedBodyIsCutOffAtTheLimit) {
     EXPECT_NE(response.find("\"number\":413"), std::string::npos);
 }
 
+struct OversizeCase {
+    const char* name;
+    std::string request;  // sent in one write
+    const char* status;
+};
+
+std::string Chunked(const std::string& extension, const std::string& trailer) {
+    return CallLine + "Content-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n" +
+           (extension.empty() ? "2" : "2;" + extension) + "\r\n[]\r\n0\r\n" + trailer + "\r\n";
+}
+
+// Every byte of a request counts, in whatever part it comes and however it is written.
+TEST_F(ConnectionBoundsTest, OversizedPartsOfARequestAreRefused) {
+    const std::string large(128 * 1024, 'a');
+    const OversizeCase cases[] = {
+        {"HeaderInOneWrite", CallLine + "X-Long: " + large + "\r\n\r\n", "431"},
+        {"HeaderJustOverTheLimit", CallLine + "X-Long: " + std::string(16 * 1024, 'a') + "\r\n\r\n",
+         "431"},
+        {"ChunkExtension", Chunked("ext=" + large, ""), "413"},
+        {"Trailer", Chunked("", "X-Trailer: " + large + "\r\n"), "413"},
+        {"SmallTrailer", Chunked("", "X-Trailer: a\r\n"), "403"},
+    };
+    for (const OversizeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        RawConnection connection(service->Port());
+        ASSERT_TRUE(connection.Connected());
+        connection.Send(c.request);
+        const std::string response = connection.Receive(2s);
+        EXPECT_EQ(StatusLine(response).substr(9, 3), c.status) << response.substr(0, 200);
+    }
+    EXPECT_EQ(OrdinaryCall(), 200);
+}
+
 TEST_F(ConnectionBoundsTest, CompressedBodyIsRefused) {
     RawConnection connection(service->Port());
     const std::string body = "\x1f\x8b compressed, or so it says";
@@ -116,9 +149,10 @@ TEST_F(ConnectionBoundsTest, SlowAndIdleConnectionsHoldNoWorker) {
 TEST_F(ConnectionBoundsTest, AnswersReadLateHoldNoWorker) {
     constexpr int Rows = 6000;  // 6 MB, beyond the largest send buffer of the system
     QString sql = QStringLiteral(
-                      "select n, hex(zeroblob(500)) from (with recursive r(n) as (select 1 "
+                      "select n, '%2' from (with recursive r(n) as (select 1 "
                       "union all select n + 1 from r where n < %1) select n from r)")
-                      .arg(Rows);
+                      .arg(Rows)
+                      .arg(QString(1000, u'0'));
     SignStatement(key, sql);
     const std::string body = RemoteWire::EncodeArguments({sql}).toStdString();
     std::vector<std::unique_ptr<RawConnection>> readers;

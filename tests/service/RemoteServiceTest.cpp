@@ -11,6 +11,9 @@
 #include <atomic>
 #include <thread>
 
+#include <sys/resource.h>
+
+#include "RawConnection.h"
 #include "RemoteService.h"
 #include "TestDatabase.h"
 #include "TestService.h"
@@ -291,9 +294,10 @@ class ServiceProgramTest : public testing::Test {
         keyFile.write("program key\n");
         keyFile.close();
         program.setProcessChannelMode(QProcess::MergedChannels);
-        program.start(
-            QStringLiteral(TF_SERVICE_PROGRAM),
-            {"--port", "0", "--database", database.ConnectionText(), "--key-file", keyPath});
+        program.start(QStringLiteral(TF_SERVICE_PROGRAM),
+                      QStringList{"--port", "0", "--database", database.ConnectionText(),
+                                  "--key-file", keyPath, "--statements", "any-dml"} +
+                          extraArguments);
         ASSERT_TRUE(program.waitForStarted());
         const QRegularExpression serving(QStringLiteral("serving (http://127\\.0\\.0\\.1:(\\d+))"));
         QRegularExpressionMatch match;
@@ -312,6 +316,7 @@ class ServiceProgramTest : public testing::Test {
 
     TestDatabase database{Backend{QStringLiteral("sqlite")}};
     QString keyPath;
+    QStringList extraArguments;
     QProcess program;
     QString log;
     int port = 0;
@@ -331,10 +336,15 @@ TEST_F(ServiceProgramTest, ServesUntilSigtermAndStopsCleanly) {
 
 TEST_F(ServiceProgramTest, SigtermCutsARunawayStatementShort) {
     // Far below its 30-second time limit: only the stop can end this statement in time.
-    std::thread caller([this] {
+    std::optional<DbError> answered;
+    std::thread caller([this, &answered] {
         httplib::Client client("127.0.0.1", port);
-        Query(client, QStringLiteral("select count(*) from (with recursive r(n) as (select 1 "
-                                     "union all select n + 1 from r) select n from r) t"));
+        const auto result =
+            Query(client, QStringLiteral("select count(*) from (with recursive r(n) as (select 1 "
+                                         "union all select n + 1 from r) select n from r) t"));
+        if (result && result->status != 200)
+            answered =
+                RemoteWire::DecodeError(QByteArray::fromStdString(result->body), result->status);
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     program.terminate();
@@ -343,6 +353,70 @@ TEST_F(ServiceProgramTest, SigtermCutsARunawayStatementShort) {
     caller.join();
     EXPECT_TRUE(ended) << "still running 5 s after SIGTERM";
     EXPECT_EQ(program.exitCode(), 0) << program.readAll().toStdString();
+    // The program shows the congestion number as network congestion: try again later.
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(answered->Number(), DbError::TimeoutNumber) << answered->Description().toStdString();
+}
+
+// The program started with few descriptors: `soft` open at first, `hard` at most.
+class FewDescriptorsTest : public ServiceProgramTest {
+  protected:
+    void SetUp() override {}
+    void TearDown() override {
+        program.terminate();
+        program.waitForFinished(10000);
+    }
+    void Start(rlim_t soft, rlim_t hard) {
+        program.setChildProcessModifier([soft, hard] {
+            const rlimit limit{soft, hard};
+            setrlimit(RLIMIT_NOFILE, &limit);
+        });
+        extraArguments = {"--request-seconds", "10"};
+        ServiceProgramTest::SetUp();
+    }
+    // A line of /proc/<pid>/limits, blanks simplified.
+    QString Limits(const char* name) {
+        QFile limits(QStringLiteral("/proc/%1/limits").arg(program.processId()));
+        if (!limits.open(QIODevice::ReadOnly)) return {};
+        for (const QByteArray& line : limits.readAll().split('\n'))
+            if (line.startsWith(name)) return QString::fromLatin1(line).simplified();
+        return {};
+    }
+};
+
+TEST_F(FewDescriptorsTest, TheSoftLimitIsRaisedToTheHardOne) {
+    Start(64, 4096);
+    EXPECT_EQ(Limits("Max open files").toStdString(), "Max open files 4096 4096 files");
+}
+
+// Idle connections that take every descriptor: a caller beyond them is shed instead of waiting
+// unanswered, and calls are answered again as soon as descriptors are free.
+TEST_F(FewDescriptorsTest, CallersBeyondTheDescriptorsAreShed) {
+#ifdef __SANITIZE_ADDRESS__
+    // UBSan's vptr check takes Boost.System's constexpr category for a broken object as soon as
+    // asio reports the failed accept, and ends the program there.
+    GTEST_SKIP() << "not under the sanitizers";
+#endif
+    Start(64, 64);
+    std::vector<std::unique_ptr<RawConnection>> idle;
+    for (int i = 0; i < 70; ++i) idle.push_back(std::make_unique<RawConnection>(port));
+    RawConnection caller(port);
+    ASSERT_TRUE(caller.Connected());
+    caller.Send(
+        "POST /QMV_v04.clsQMV_v04/Qry_Data HTTP/1.1\r\nHost: tf\r\nContent-Length: 2\r\n\r\n[]");
+    caller.Receive(std::chrono::seconds(5));
+    EXPECT_TRUE(caller.ClosedByService());
+    idle.clear();
+    // The service sees the idle connections end one by one; a caller meanwhile may still be shed.
+    int status = 0;
+    for (int attempt = 0; attempt < 50 && status != 200; ++attempt) {
+        if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        httplib::Client client("127.0.0.1", port);
+        client.set_read_timeout(5);
+        const auto result = Query(client, QStringLiteral("select count(*) from TCM00"));
+        status = result ? result->status : -1;
+    }
+    EXPECT_EQ(status, 200);
 }
 
 struct ArgumentsCase {
@@ -397,7 +471,10 @@ INSTANTIATE_TEST_SUITE_P(
                        "--tls-client-ca", "ca.pem"},
                       ""},
         ArgumentsCase{"UnknownOption", {"--database", "x", "--public"}, "public"},
-        ArgumentsCase{"StrayArgument", {"--database", "x", "extra"}, "extra"}),
+        ArgumentsCase{"StrayArgument", {"--database", "x", "extra"}, "extra"},
+        ArgumentsCase{"AnyDml", {"--database", "x", "--statements", "any-dml"}, ""},
+        ArgumentsCase{
+            "StatementsUnknown", {"--database", "x", "--statements", "all"}, "--statements"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ServiceArgumentsDefaultsTest, StayOnLoopbackWithTheProgramsKeyFile) {
@@ -411,6 +488,7 @@ TEST(ServiceArgumentsDefaultsTest, StayOnLoopbackWithTheProgramsKeyFile) {
     EXPECT_FALSE(settings.UsesTls());
     EXPECT_EQ(settings.statementLimit, std::chrono::seconds(30));
     EXPECT_EQ(settings.maxAnswerBytes, 16 * 1024 * 1024);
+    EXPECT_EQ(settings.statements, StatementPolicy::Suite);
 }
 
 }  // namespace

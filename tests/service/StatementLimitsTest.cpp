@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <atomic>
+#include <thread>
 
 #include "RemoteService.h"
 #include "TestDatabase.h"
@@ -141,6 +143,78 @@ TEST_P(StatementLimitsTest, RunawayStatementIsStoppedWithTheCongestionNumber) {
               200);
 }
 
+// What a single step of SQLite does is beyond the progress handler: its values and patterns
+// are bounded instead, so that such a statement fails at once.
+class PostgresBatchTest : public StatementLimitsTest {};
+
+// Two statements of a batch that each wait for a row less than the limit, but more than it
+// together: the batch ends with the congestion number at its one deadline and writes nothing.
+TEST_P(PostgresBatchTest, TheStatementsOfABatchShareOneDeadline) {
+    settings.statementLimit = 2s;
+    Restart();
+    database.ExecAll({"insert into TFM06 values ('01', 'C1', 'S1', 'Y')",
+                      "insert into TFM06 values ('01', 'C1', 'S2', 'Y')"});
+    std::atomic<int> holding{0};
+    // Another clerk's transaction on each row, given up after `hold`.
+    const auto holder = [&](const char* student, std::chrono::milliseconds hold) {
+        return std::thread([&, student, hold] {
+            DirectGateway other(database.ConnectionText(), database.AppDir());
+            other.BeginTransaction();
+            other.ExecuteStatement(
+                QStringLiteral("update TFM06 set PROC_YN = 'N' where STUD_NO = '%1'").arg(student));
+            ++holding;
+            std::this_thread::sleep_for(hold);
+            other.RollbackTransaction();
+        });
+    };
+    std::thread first = holder("S1", 1400ms);
+    std::thread second = holder("S2", 2800ms);
+    while (holding < 2) std::this_thread::yield();
+    RemoteWire::BatchArguments batch;
+    for (const char* student : {"S1", "S2"}) {
+        QString sql =
+            QStringLiteral("update TFM06 set PROC_YN = 'X' where STUD_NO = '%1'").arg(student);
+        SignStatement(key, sql);
+        batch.signedStatements.append(sql);
+    }
+    const auto result = client->Post("/QMV_v04.clsQMV_v04/proc_batch",
+                                     RemoteWire::EncodeBatchArguments(batch).toStdString(),
+                                     RemoteWire::ContentType);
+    first.join();
+    second.join();
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, 500);
+    EXPECT_EQ(
+        RemoteWire::DecodeError(QByteArray::fromStdString(result->body), result->status).Number(),
+        DbError::TimeoutNumber);
+    EXPECT_EQ(Direct(QStringLiteral("select count(*) from TFM06 where PROC_YN = 'X'")),
+              QStringLiteral("0"));
+}
+
+class SqliteStepTest : public StatementLimitsTest {};
+
+TEST_P(SqliteStepTest, HugeValuesAndPatternsFailAtOnce) {
+    const struct {
+        const char* name;
+        QString sql;
+        const char* says;
+    } cases[] = {
+        {"DoublingValue",
+         "select count(*) from (with recursive r(n, s) as (select 1, 'abcd' union all select "
+         "n + 1, s || s from r where n < 22) select n from r)",
+         "too big"},
+        {"LongLikePattern",
+         "select count(*) from TCM00 where SYS_NAME like '" + QString(300, u'%') + "a'", "pattern"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Answer answer = Call(QStringLiteral("Qry_Data"), c.sql);
+        EXPECT_EQ(answer.status, 500);
+        EXPECT_TRUE(answer.description.contains(QString::fromLatin1(c.says)))
+            << answer.description.toStdString();
+    }
+}
+
 TEST_P(StatementLimitsTest, AnswerBeyondTheBoundIsRefusedClearly) {
     const Answer tooLarge = Call(
         QStringLiteral("Qry_Data"),
@@ -198,6 +272,12 @@ TEST_P(SqliteFileTest, DeletedFileIsNotCreatedAgainAndIsUsedOnceRestored) {
     EXPECT_TRUE(missing.Start().contains(QStringLiteral("does not exist")));
     EXPECT_FALSE(QFileInfo::exists(file));
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, PostgresBatchTest,
+                         testing::Values(Backend{QStringLiteral("postgres")}), BackendName);
+
+INSTANTIATE_TEST_SUITE_P(Engines, SqliteStepTest,
+                         testing::Values(Backend{QStringLiteral("sqlite")}), BackendName);
 
 INSTANTIATE_TEST_SUITE_P(Engines, SqliteFileTest,
                          testing::Values(Backend{QStringLiteral("sqlite")}), BackendName);

@@ -100,6 +100,10 @@ TestDatabase::TestDatabase(const Backend& backend)
         serviceText_ = directText_;
         if (!dropName_.isEmpty()) {
             CreateServiceRole(Direct(), ServiceRole());
+            // The gateway's and the service's own tests write rows of a table that the suite
+            // only reads.
+            Direct().ExecuteStatement(QStringLiteral("GRANT INSERT, UPDATE, DELETE ON TCM00 TO ") +
+                                      ServiceRole());
             serviceText_ =
                 QString(directText_)
                     .replace(QRegularExpression(QStringLiteral("User ID=[^;]*"),

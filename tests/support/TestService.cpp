@@ -35,6 +35,9 @@ ServiceSettings LoopbackServiceSettings(const QString& databaseText, const QStri
     settings.databaseText = databaseText;
     settings.keyFilePath = keyPath;
     settings.appDir = appDir;
+    // The tests of the gateway and of the service send statements of their own; which
+    // statements the suite's programs send is the list's own test.
+    settings.statements = StatementPolicy::AnyDml;
     return settings;
 }
 

@@ -7,7 +7,7 @@
 #include "ServiceSettings.h"
 
 // The settings of a service on a free loopback port over the database of databaseText, its
-// statements signed with the key of keyPath.
+// statements signed with the key of keyPath; it runs any one SELECT, INSERT, UPDATE or DELETE.
 ServiceSettings LoopbackServiceSettings(const QString& databaseText, const QString& keyPath,
                                         const QString& appDir);
 
