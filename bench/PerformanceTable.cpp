@@ -13,6 +13,7 @@
 
 #include "BenchDatabase.h"
 #include "BenchScreen.h"
+#include "ClassMonthBench.h"
 #include "ClassRoster.h"
 #include "FeeLines.h"
 #include "PeriodSelection.h"
@@ -96,6 +97,7 @@ class FigureRun {
                     database.Classes());
         Statements(engine, database);
         Save(engine, database);
+        ClassMonth(engine, database);
         if (QString::fromLatin1(engine) == u"SQLite") {
             StartUpToWindow(database);
             Threads(database);
@@ -201,6 +203,21 @@ class FigureRun {
              program, baseline, QStringLiteral("µs"), 1.5});
     }
 
+    // The class overview's grid of the 50-student class and its copy from the previous month,
+    // beside their goals (50 ms, 1 s).
+    void ClassMonth(const char* engine, BenchDatabase& database) {
+        DirectGateway db(database.ConnectionText(), QDir::currentPath());
+        SeedPreviousMonth(db, database.FeeMonth());
+        const QString e = QString::fromLatin1(engine);
+        const auto none = [] {};
+        Add({QStringLiteral("class grid of 50 students (%1), beside 50 ms").arg(e),
+             MicrosecondsSideBySide(ClassGridLoad(db, database.FeeMonth()), none, 3, 11).first,
+             50'000, QStringLiteral("µs"), 1.0});
+        Add({QStringLiteral("copy of a 50-student class's month (%1), beside 1 s").arg(e),
+             MicrosecondsSideBySide(ClassCopy(db, db, database.FeeMonth()), none, 1, 5).first,
+             1'000'000, QStringLiteral("µs"), 1.0});
+    }
+
     // From the start-up sequence (connection, test query, right check) to the loaded window
     // shown, beside a bare window given the same controls. Qt's own start is outside both.
     void StartUpToWindow(BenchDatabase& database) {
@@ -289,6 +306,17 @@ class FigureRun {
             Add({QStringLiteral("one remote fee-line call over loopback, beside direct"), program,
                  baseline, QStringLiteral("µs"), 3.0});
         }
+        {
+            // The previous month was given its lines by ClassMonth on this database.
+            const std::unique_ptr<Gateway> remote =
+                OpenRemoteGateway(service.Address(), appDir, person);
+            DirectGateway direct(database.ConnectionText(), QDir::currentPath());
+            Add({QStringLiteral("copy of a 50-student class's month (remote, SQLite), beside 3 s"),
+                 MicrosecondsSideBySide(
+                     ClassCopy(*remote, direct, database.FeeMonth()), [] {}, 1, 5)
+                     .first,
+                 3'000'000, QStringLiteral("µs"), 1.0});
+        }
         const auto makeCall = [&] {
             return FeeLineCalls(OpenRemoteGateway(service.Address(), appDir, person), samples);
         };
@@ -333,6 +361,16 @@ class FigureRun {
             [&] { ReadAll(largeDb, feeLines); }, [&] { ReadAll(smallDb, feeLines); }, 200);
         Add({QStringLiteral("fee lines at %1 (%2)").arg(sizes, e), linesLarge, linesSmall,
              QStringLiteral("µs"), 1.2});
+        SeedPreviousMonth(largeDb, month);
+        SeedPreviousMonth(smallDb, month);
+        const auto [gridLarge, gridSmall] = MicrosecondsSideBySide(
+            ClassGridLoad(largeDb, month), ClassGridLoad(smallDb, month), 3, 11);
+        Add({QStringLiteral("class grid of 50 students at %1 (%2)").arg(sizes, e), gridLarge,
+             gridSmall, QStringLiteral("µs"), 1.2});
+        const auto [copyLarge, copySmall] = MicrosecondsSideBySide(
+            ClassCopy(largeDb, largeDb, month), ClassCopy(smallDb, smallDb, month), 1, 7);
+        Add({QStringLiteral("copy of a 50-student class's month at %1 (%2)").arg(sizes, e),
+             copyLarge, copySmall, QStringLiteral("µs"), 1.2});
     }
 
     bool large_;

@@ -9,6 +9,7 @@
 #include "BenchDatabase.h"
 #include "ClassRoster.h"
 #include "FeeLines.h"
+#include "MonthLines.h"
 #include "PeriodSelection.h"
 #include "data/DbError.h"
 
@@ -34,6 +35,8 @@ QList<Statement> LoadChain(const BenchDatabase& database) {
         {"student month's lines as stored", StudentMonthLinesQuery(branch, student)},
         {"student month's summary rows", StudentMonthSummaryQuery(branch, student)},
         {"student month's payments (received sums)", StudentMonthPaymentsQuery(branch, student)},
+        {"a student month's lines with their kinds (class overview)",
+         MonthLinesStatement(branch, student)},
     };
 }
 

@@ -189,7 +189,7 @@ class DemoBuilder {
         groups.Add({QStringLiteral("guest"), QStringLiteral("VIEWER")});
         groups.Flush();
         RowWriter rights(db_, QStringLiteral("PMT01"), {"GROUP_ID", "PROG_ID"});
-        for (const char* program : {"TF40110", "TF40120", "TF40140"})
+        for (const char* program : {"TF40110", "TF40120", "TF40130", "TF40140"})
             rights.Add({QStringLiteral("OFFICE"), QString::fromLatin1(program)});
         rights.Add({QStringLiteral("VIEWER"), QStringLiteral("TF40140")});
         rights.Flush();

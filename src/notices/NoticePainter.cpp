@@ -4,18 +4,12 @@
 #include <QPainter>
 
 #include "FeeWays.h"
-#include "ScreenFonts.h"
+#include "PageDrawing.h"
 #include "text/RocCalendar.h"
 
 namespace {
 
-struct Column {
-    const char* heading;
-    double width;  // millimetres
-    Qt::Alignment alignment;
-};
-
-const Column Columns[] = {
+const PageColumn Columns[] = {
     {"項目", 14, Qt::AlignCenter},     {"費用名稱", 38, Qt::AlignLeft},
     {"收費方式", 18, Qt::AlignCenter}, {"應收金額", 22, Qt::AlignRight},
     {"折讓金額", 22, Qt::AlignRight},  {"合計", 22, Qt::AlignRight},
@@ -32,24 +26,10 @@ QStringList Cells(const NoticeLine& line) {
             line.discount, line.total, line.remark};
 }
 
-// Positions in millimetres on the page, drawn in device pixels.
-class NoticePage {
+class NoticePage : public PageDrawing {
   public:
-    explicit NoticePage(QPainter& painter)
-        : painter_(painter), perMm_(painter.device()->logicalDpiX() / 25.4) {}
+    using PageDrawing::PageDrawing;
 
-    void Font(double points, bool bold = false) {
-        QFont font = ScreenFont(points);
-        font.setBold(bold);
-        painter_.setFont(font);
-    }
-    QRectF Mm(double left, double top, double width, double height) const {
-        return {left * perMm_, top * perMm_, width * perMm_, height * perMm_};
-    }
-    void Text(double left, double top, double width, double height, const QString& text,
-              Qt::Alignment alignment = Qt::AlignLeft) {
-        painter_.drawText(Mm(left, top, width, height), int(alignment | Qt::AlignVCenter), text);
-    }
     // A text that may be longer than its box (remarks): in the current face when it fits,
     // else in a smaller one over as many lines as the box holds, so that all of it is printed.
     void Wrapped(double left, double top, double width, double height, const QString& text,
@@ -66,16 +46,10 @@ class NoticePage {
         painter_.drawText(box, flags, text);
         painter_.setFont(face);
     }
-    void Box(double left, double top, double width, double height) {
-        painter_.drawRect(Mm(left, top, width, height));
-    }
     void Paint(const NoticeSet& set, const FeeNotice& notice, const QDate& printed);
 
   private:
     void Table(const FeeNotice& notice, double top);
-
-    QPainter& painter_;
-    double perMm_;
 };
 
 void NoticePage::Paint(const NoticeSet& set, const FeeNotice& notice, const QDate& printed) {
@@ -108,7 +82,7 @@ void NoticePage::Paint(const NoticeSet& set, const FeeNotice& notice, const QDat
 void NoticePage::Table(const FeeNotice& notice, double top) {
     double x = Left;
     Font(10, true);
-    for (const Column& column : Columns) {
+    for (const PageColumn& column : Columns) {
         Box(x, top, column.width, HeadingRow);
         Text(x, top, column.width, HeadingRow, QString::fromUtf8(column.heading), Qt::AlignHCenter);
         x += column.width;
@@ -120,7 +94,7 @@ void NoticePage::Table(const FeeNotice& notice, double top) {
             row < notice.lines.size() ? Cells(notice.lines.at(row)) : QStringList();
         x = Left;
         for (int c = 0; c < int(std::size(Columns)); ++c) {
-            const Column& column = Columns[c];
+            const PageColumn& column = Columns[c];
             Box(x, y, column.width, LineRow);
             Wrapped(x + Pad, y, column.width - 2 * Pad, LineRow, cells.value(c), column.alignment);
             x += column.width;

@@ -5,8 +5,13 @@
 #include <QSet>
 #include <QUrl>
 
+#include "ClassMonth.h"
+#include "ClassViewBatch.h"
+#include "FillPlan.h"
+#include "FillRun.h"
 #include "NoticeBatch.h"
 #include "PaymentRegistration.h"
+#include "PickableKinds.h"
 #include "RemoteService.h"
 #include "SavingFixture.h"
 #include "ServiceRelay.h"
@@ -122,6 +127,39 @@ class SuiteStatementsTest : public testing::Test {
         }
     }
 
+    // The class overview: the grid, 複製上月費用 previewed and written, 套用費用 with the picker's
+    // kinds, the owed list.
+    void UseClassView() {
+        db.Database().Exec(QStringLiteral("insert into PMT01 values ('OFFICE', 'TF40130')"));
+        db.Line(QStringLiteral("C1"), QStringLiteral("200811"), QStringLiteral("S2"),
+                QStringLiteral("0001"), QStringLiteral("B2"), QStringLiteral("2"),
+                QStringLiteral("300"), QStringLiteral("0"), QStringLiteral("300"));
+        StartUp("TF40130");
+        const QString csv = QDir(db.Database().AppDir()).filePath(QStringLiteral("owed.csv"));
+        const QStringList month{"--month", "97/12", "--class", "C1"};
+        for (const QStringList& work :
+             {QStringList{"--copy-previous", "--preview"}, QStringList{"--copy-previous"},
+              QStringList{"--owed-csv", csv}})
+            EXPECT_NE(RunClassViewBatch(db.Run(), db.Database().Person(), month + work,
+                                        &SavingFixture::Now),
+                      ClassViewRefused);
+        Gateway& remote = db.Run().Db();
+        const QList<StudentRow> rows = ReadClassMonth(
+            remote, QStringLiteral("01"), QStringLiteral("C1"), QStringLiteral("200812"));
+        // S2 holds A1 (the notices' line) and B2 (copied): C3 is added to his month.
+        FillSource apply{false, {}};
+        for (const MonthLine& kind : ReadPickableKinds(remote, QStringLiteral("01")))
+            if (kind.listedKind == u"C3") apply.picked.append(kind);
+        const QList<StudentFill> plan =
+            PlanClass(remote, QStringLiteral("01"), QStringLiteral("C1"), QStringLiteral("200812"),
+                      rows, apply);
+        const QList<FillResult> results =
+            FillRun(remote, QStringLiteral("01"), QStringLiteral("demo"), &SavingFixture::Now)
+                .Run(QStringLiteral("C1"), QStringLiteral("200812"), apply, plan);
+        EXPECT_EQ(results.value(1).outcome, FillResult::Written)
+            << FillReport(results).toStdString();
+    }
+
     SuiteDatabase db{{QStringLiteral("sqlite")}};
     std::unique_ptr<RemoteService> service;
     std::unique_ptr<ServiceRelay> relay;
@@ -131,6 +169,7 @@ TEST_F(SuiteStatementsTest, TheServicesListHoldsWhatTheProgramsSendAndNothingEls
     UseFeeScreen();
     UsePayments();
     UseNotices();
+    UseClassView();
 
     QSet<QString> sent;
     for (const QString& sql : relay->Statements()) {

@@ -70,6 +70,7 @@ TEST_P(QuietStartTest, NoRuntimeFolderWarningWithoutASession) {
 INSTANTIATE_TEST_SUITE_P(Programs, QuietStartTest,
                          testing::Values(ProgramCase{"FeeScreen", TF40110_PROGRAM},
                                          ProgramCase{"Payments", TF40120_PROGRAM},
+                                         ProgramCase{"ClassView", TF40130_PROGRAM},
                                          ProgramCase{"Notices", TF40140_PROGRAM},
                                          ProgramCase{"Service", TF_SERVICE_PROGRAM},
                                          ProgramCase{"DemoData", TF_DEMODATA_PROGRAM}),

@@ -1,0 +1,55 @@
+#include "MonthLines.h"
+
+#include <QDate>
+
+#include "data/Gateway.h"
+#include "data/Queries.h"
+#include "text/TextRoutines.h"
+
+namespace {
+
+// An amount as the fee screen shows it and reads it back: whole units.
+double Whole(double value) {
+    return AmountValue(FormatAmount(value));
+}
+
+}  // namespace
+
+StoredLine MonthLine::Stored(int seq, const QString& storedKind) const {
+    const double wholeAmount = Whole(amount);
+    const double wholeDiscount = Whole(discount);
+    return {seq,         storedKind,    way,
+            wholeAmount, wholeDiscount, Whole(wholeAmount + wholeDiscount),
+            lineRemark};
+}
+
+// The kind is matched to TFC05 as the fee screen's own fee-line statement matches it.
+QString MonthLinesStatement(const QString& branch, const StudentMonth& key) {
+    const QString b = QuoteDoubled(branch);
+    return QStringLiteral(
+               "SELECT A.FEE_KIND,B.FEE_KIND,B.FEE_KIND_DESC,A.FEE_WAY,A.FEE_AMT,A.DISC_AMT,"
+               "A.REMK,A.REMK2 FROM TFT08 A LEFT JOIN TFC05 B ON B.BRANCH='") +
+           b + QStringLiteral("' AND A.FEE_KIND=B.FEE_KIND WHERE A.BRANCH='") + b +
+           QStringLiteral("' AND A.STUD_NO='") + QuoteDoubled(key.StudNo) +
+           QStringLiteral("' AND A.CLASS_NO='") + QuoteDoubled(key.ClassKey) +
+           QStringLiteral("' AND A.FEE_YM='") + QuoteDoubled(key.FeeMonth) +
+           QStringLiteral("' ORDER BY A.FEE_WAY,A.FEE_KIND");
+}
+
+QList<MonthLine> ReadMonthLines(Gateway& db, const QString& branch, const StudentMonth& key) {
+    QString sql = MonthLinesStatement(branch, key);
+    db.OpenResultSet(sql);
+    QList<MonthLine> lines;
+    for (auto rs = db.ResultSet(); !rs->Eof(); rs->MoveNext())
+        lines.append({NzText(rs->Field(0)), NzText(rs->Field(1)), NzText(rs->Field(2)),
+                      NzText(rs->Field(3)), TextValue(NzText(rs->Field(4))),
+                      TextValue(NzText(rs->Field(5))), NzText(rs->Field(6)), NzText(rs->Field(7))});
+    db.ReleaseDataObjects();
+    return lines;
+}
+
+QString PreviousFeeMonth(const QString& feeMonth) {
+    const QDate first =
+        QDate::fromString(feeMonth + QStringLiteral("01"), QStringLiteral("yyyyMMdd"));
+    return first.addMonths(-1).toString(QStringLiteral("yyyyMM"));
+}
