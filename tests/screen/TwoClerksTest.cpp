@@ -271,12 +271,13 @@ class MixedTurnTest : public testing::Test {
     }
 
     struct Outcome {
+        int amount = 0;  // of every line the contender put on screen
         bool stored = false;
         QStringList told;         // by the screen
         QStringList gatewayTold;  // by the remote gateway itself
     };
     // Contender `who` (0 direct, 1 remote) on a connection of its own thread: loads the month,
-    // puts its own lines on screen, waits for `ready`, saves.
+    // puts its own lines on screen in place of every line loaded, waits for `ready`, saves.
     Outcome Save(int who, int amount, const std::function<void()>& ready) {
         ScriptedDialogs gatewayPerson;
         std::unique_ptr<Gateway> own =
@@ -289,20 +290,35 @@ class MixedTurnTest : public testing::Test {
         for (int line = 0; line < Kinds[who].size(); ++line)
             f.SetLine(line + 1, Kinds[who].at(line), QString::number(line + 1),
                       QString::number(amount));
+        // The other contender's longer month may be the one loaded.
+        for (int line = Kinds[who].size() + 1; f.logic.table.InUse(line); ++line) f.ClearLine(line);
         f.logic.person.Clear();
         ready();
         const bool stored = f.saving.SaveStudentFees();
-        return {stored, f.logic.person.Texts(), gatewayPerson.Texts()};
+        return {amount, stored, f.logic.person.Texts(), gatewayPerson.Texts()};
     }
-    // Whose lines the month holds, whole, summary rows included: -1 for none or a mixture.
-    int Holder() {
+    // Whose lines of `outcome` the month holds, whole, with their amounts and summary rows: -1
+    // for none or a mixture (an earlier save's lines among them included).
+    int Holder(const Outcome (&outcome)[2]) {
         SavingFixture look(db, db.Database().Direct());
-        QStringList kinds;
-        for (const QString& line : look.Lines()) kinds.append(line.section(u'|', 1, 1));
+        QStringList kinds, amounts;
+        for (const QString& line : look.Lines()) {
+            kinds.append(line.section(u'|', 1, 1));
+            amounts.append(line.section(u'|', 3, 3));
+        }
         QStringList ways;
-        for (const QString& row : look.Summary()) ways.append(row.section(u'|', 0, 0));
-        if (kinds == Kinds[0] && ways == QStringList{"1", "2"}) return 0;
-        if (kinds == Kinds[1] && ways == QStringList{"1", "2", "3"}) return 1;
+        for (const QString& row : look.Summary()) {
+            ways.append(row.section(u'|', 0, 0));
+            amounts.append(row.section(u'|', 1, 1));
+        }
+        for (int who : {0, 1}) {
+            QStringList wayNumbers;
+            for (int way = 1; way <= Kinds[who].size(); ++way)
+                wayNumbers.append(QString::number(way));
+            if (kinds == Kinds[who] && ways == wayNumbers &&
+                amounts == QStringList(2 * Kinds[who].size(), QString::number(outcome[who].amount)))
+                return who;
+        }
         return -1;
     }
     // Advisory locks being waited for in this database: the saves queued for the turn.
@@ -317,7 +333,7 @@ class MixedTurnTest : public testing::Test {
     void ExpectOneStored(const Outcome (&outcome)[2], int winner) {
         EXPECT_TRUE(outcome[winner].stored);
         EXPECT_FALSE(outcome[1 - winner].stored);
-        EXPECT_EQ(Holder(), winner);
+        EXPECT_EQ(Holder(outcome), winner);
         EXPECT_EQ(outcome[winner].told, QStringList());
         EXPECT_EQ(outcome[1 - winner].told, QStringList{MonthChanged(LinesAndSummary)});
         for (const Outcome& o : outcome) EXPECT_EQ(o.gatewayTold, QStringList());
@@ -350,6 +366,20 @@ TEST_F(MixedTurnTest, ADirectAndARemoteSaveAtOnceNeverFail) {
     }
     RecordProperty("direct won", won[0]);
     RecordProperty("remote won", won[1]);
+}
+
+// One save after the other, each over the month the other stored: every save holds only the
+// lines its screen showed, the other's line beyond them deleted, whichever mode saves.
+TEST_F(MixedTurnTest, EachSaveReplacesTheOthersLongerOrShorterMonth) {
+    int amount = 100;
+    for (int who : {1, 0, 1, 0}) {
+        SCOPED_TRACE(who);
+        Outcome outcome[2];
+        outcome[who] = Save(who, amount += 100, [] {});
+        EXPECT_TRUE(outcome[who].stored);
+        EXPECT_EQ(outcome[who].told, QStringList());
+        EXPECT_EQ(Holder(outcome), who);
+    }
 }
 
 // The turn held by a third program while the two saves queue for it in a given order: the
