@@ -65,8 +65,13 @@ class WorkerConnection final : public Gateway {
     }
     // Starts a call: its statements, all of them together, end within the statement time.
     void BeginCall() { callDeadline_ = EngineLimits::Clock::now() + bounds_.time; }
-    // Ends the call begun: what it left in the session is undone before the next.
-    void EndCall() { connectionFailed_ = connectionFailed_ || !reset_->Send(); }
+    // Ends the call begun: what it left in the session is undone before the next. The suite's
+    // own statements call no function that could leave anything, and the reset costs the
+    // server about as much as a call: only calls of any statement are followed by one.
+    void EndCall() {
+        if (bounds_.statements == StatementPolicy::AnyDml)
+            connectionFailed_ = connectionFailed_ || !reset_->Send();
+    }
 
   private:
     // Why the statement may not run at all; nothing when it may.
