@@ -101,8 +101,8 @@ class FigureRun {
         if (QString::fromLatin1(engine) == u"SQLite") {
             StartUpToWindow(database);
             Threads(database);
-            Remote(database);
         }
+        Remote(engine, database);
         if (large_) FlatCost(engine, postgresAdmin);
     }
 
@@ -271,7 +271,11 @@ class FigureRun {
              QStringLiteral("calls/s"), 1.0, true});
     }
 
-    void Remote(BenchDatabase& database) {
+    void Remote(const char* engine, BenchDatabase& database) {
+        // The SQLite rows keep the names they were first printed under.
+        const QString over = QString::fromLatin1(engine) == u"SQLite"
+                                 ? QString()
+                                 : QStringLiteral(" (%1)").arg(QString::fromLatin1(engine));
         QTemporaryDir dir;
         const QString appDir = dir.filePath(QStringLiteral("EXEFILE")) + u'/';
         QDir().mkpath(appDir);
@@ -303,8 +307,8 @@ class FigureRun {
                     std::make_shared<DirectGateway>(database.ConnectionText(), QDir::currentPath()),
                     samples),
                 100);
-            Add({QStringLiteral("one remote fee-line call over loopback, beside direct"), program,
-                 baseline, QStringLiteral("µs"), 3.0});
+            Add({QStringLiteral("one remote fee-line call over loopback, beside direct") + over,
+                 program, baseline, QStringLiteral("µs"), 3.0});
         }
         {
             // The previous month was given its lines by ClassMonth on this database.
@@ -322,7 +326,7 @@ class FigureRun {
         };
         const double one = CallsPerSecond(1, makeCall);
         const double eight = CallsPerSecond(8, makeCall);
-        Add({QStringLiteral("8 concurrent remote clients, beside 1"), eight, one,
+        Add({QStringLiteral("8 concurrent remote clients, beside 1") + over, eight, one,
              QStringLiteral("calls/s"), 5.0, true});
         service.Stop();
     }

@@ -12,7 +12,8 @@ GRANT SELECT ON ALL TABLES IN SCHEMA public TO tf_service;
 GRANT INSERT, UPDATE, DELETE ON TFT08, TFM05, TFM06, TFT09 TO tf_service;
 -- Every role but the owners loses these in this database: temporary tables; the session's
 -- settings (set_config); advisory locks held beyond a transaction (the service's own turns are
--- transaction locks, released with the call); sleeping; large objects.
+-- transaction locks, released with the call); sleeping; large objects. The service still
+-- releases after every call any session lock a function it called took (pg_advisory_unlock_all).
 DO 'DECLARE
     f regprocedure;
 BEGIN
@@ -22,7 +23,8 @@ BEGIN
         JOIN pg_namespace n ON n.oid = p.pronamespace
         WHERE n.nspname = ''pg_catalog''
           AND (p.proname = ''set_config''
-               OR (p.proname ~ ''^pg_(try_)?advisory_'' AND p.proname !~ ''xact'')
+               OR (p.proname ~ ''^pg_(try_)?advisory_'' AND p.proname !~ ''xact''
+                   AND p.proname <> ''pg_advisory_unlock_all'')
                OR p.proname ~ ''^pg_sleep''
                OR p.proname ~ ''^lo_'' OR p.proname IN (''loread'', ''lowrite''))
     LOOP

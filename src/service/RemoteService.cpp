@@ -49,6 +49,31 @@ HttpReply ErrorReply(const DbError& error) {
             {}};
 }
 
+// One call's use of its worker's connection: taken when the call first needs it, its time for
+// the call's statements begun then; the call's end, however it ends, resets what the call left
+// in the session.
+class WorkerCall {
+  public:
+    explicit WorkerCall(WorkerConnections& connections) : connections_(connections) {}
+    ~WorkerCall() {
+        if (connection_) connection_->EndCall();
+    }
+    WorkerCall(const WorkerCall&) = delete;
+    WorkerCall& operator=(const WorkerCall&) = delete;
+
+    WorkerConnection& Connection() {
+        if (!connection_) {
+            connection_ = &connections_.ForThisThread();
+            connection_->BeginCall();
+        }
+        return *connection_;
+    }
+
+  private:
+    WorkerConnections& connections_;
+    WorkerConnection* connection_ = nullptr;
+};
+
 StatementBounds BoundsOf(const ServiceSettings& settings) {
     return {settings.statementLimit, settings.maxAnswerBytes, settings.statements};
 }
@@ -113,8 +138,9 @@ HttpReply RemoteService::Handle(const HttpRequest& request) {
     const QByteArray body = QByteArray::fromStdString(request.body);
     const QString caller = QString::fromStdString(request.remoteAddress);
     if (operation == RemoteWire::BatchOperation) {
+        WorkerCall call(connections_);
         const BatchAnswer answer = RunBatch(
-            body, key_, [this]() -> Gateway& { return ConnectionForCall(); }, caller);
+            body, key_, [&call]() -> Gateway& { return call.Connection(); }, caller);
         return {answer.status, answer.body, {}};
     }
     if (operation != RemoteWire::QueryOperation && operation != RemoteWire::ExecuteOperation)
@@ -128,12 +154,6 @@ HttpReply RemoteService::Handle(const HttpRequest& request) {
     if (sql->trimmed().isEmpty())
         return Refuse(BadRequest, QStringLiteral("the signed statement is empty"));
     return Run(operation, *sql);
-}
-
-WorkerConnection& RemoteService::ConnectionForCall() {
-    WorkerConnection& connection = connections_.ForThisThread();
-    connection.BeginCall();
-    return connection;
 }
 
 std::optional<QString> RemoteService::Admit(const QString& operation, const QStringList& arguments,
@@ -155,8 +175,9 @@ std::optional<QString> RemoteService::Admit(const QString& operation, const QStr
 }
 
 HttpReply RemoteService::Run(const QString& operation, const QString& sql) {
+    WorkerCall call(connections_);
     try {
-        Gateway& database = ConnectionForCall();
+        Gateway& database = call.Connection();
         if (operation == RemoteWire::ExecuteOperation)
             return {Ok, RemoteWire::EncodeFlag(database.ExecuteStatement(sql)), {}};
         QString statement = sql;

@@ -42,8 +42,6 @@ class RemoteService {
     std::optional<QString> Admit(const QString& operation, const QStringList& arguments,
                                  const QString& caller) const;
     HttpReply Run(const QString& operation, const QString& sql);
-    // The worker's connection, its time for this call's statements begun.
-    WorkerConnection& ConnectionForCall();
 
     ServiceSettings settings_;
     StatementKey key_;

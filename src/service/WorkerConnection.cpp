@@ -4,7 +4,8 @@ WorkerConnection::WorkerConnection(const QString& databaseText, const QString& a
                                    StatementBounds bounds)
     : database_(databaseText, appDir),
       bounds_(bounds),
-      limits_(MakeEngineLimits(database_, bounds.time, bounds.statements)) {
+      limits_(MakeEngineLimits(database_, bounds.time, bounds.statements)),
+      reset_(MakeSessionReset(database_)) {
     database_.SetAnswerLimit(bounds.answerCharacters);
 }
 

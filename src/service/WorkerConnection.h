@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "EngineLimits.h"
+#include "SessionReset.h"
 #include "SuiteStatements.h"
 #include "data/DbError.h"
 #include "data/DirectGateway.h"
@@ -26,7 +27,8 @@ struct StatementBounds {
 // A worker's own database connection: runs the statements of the service's callers, each alone,
 // of an allowed kind and within its bounds (EngineLimits). A statement that ran out of time is
 // raised with the congestion number. After a failure of the connection itself it is used no
-// more: ConnectionFailed() tells the worker to open a new one.
+// more: ConnectionFailed() tells the worker to open a new one. Each call leaves the session as it
+// found it (SessionReset).
 class WorkerConnection final : public Gateway {
   public:
     // Opens the connection; raises DbError when the database refuses it.
@@ -55,8 +57,21 @@ class WorkerConnection final : public Gateway {
     }
     bool ConnectionFailed() const { return connectionFailed_; }
 
+    // True when the connection can take a call: it has not failed, and the session was reset
+    // after the call before. Waits for that reset.
+    bool Ready() {
+        connectionFailed_ = connectionFailed_ || !reset_->Await();
+        return !connectionFailed_;
+    }
     // Starts a call: its statements, all of them together, end within the statement time.
     void BeginCall() { callDeadline_ = EngineLimits::Clock::now() + bounds_.time; }
+    // Ends the call begun: what it left in the session is undone before the next. The suite's
+    // own statements call no function that could leave anything, and the reset costs the
+    // server about as much as a call: only calls of any statement are followed by one.
+    void EndCall() {
+        if (bounds_.statements == StatementPolicy::AnyDml)
+            connectionFailed_ = connectionFailed_ || !reset_->Send();
+    }
 
   private:
     // Why the statement may not run at all; nothing when it may.
@@ -67,6 +82,7 @@ class WorkerConnection final : public Gateway {
     DirectGateway database_;
     StatementBounds bounds_;
     std::unique_ptr<EngineLimits> limits_;
+    std::unique_ptr<SessionReset> reset_;
     bool connectionFailed_ = false;
     EngineLimits::Clock::time_point callDeadline_ = EngineLimits::Clock::time_point::max();
     std::atomic<bool> interrupted_ = false;

@@ -34,7 +34,7 @@ WorkerConnections::~WorkerConnections() = default;
 WorkerConnection& WorkerConnections::ForThisThread() {
     thread_local Slot slot;
     WorkerConnection* connection = slot.Get(this);
-    if (connection && !connection->ConnectionFailed()) return *connection;
+    if (connection && connection->Ready()) return *connection;
     slot.Reset();
     std::unique_ptr<WorkerConnection> opened = Open();
     {
