@@ -1,6 +1,7 @@
 // The remote service under hostile load, as its figures are held: many concurrent callers with
-// new and kept-alive connections, slow clients holding connections open, hostile bodies, and
-// SIGTERM during a runaway statement. Starts the TF-service program on a fresh SQLite demo
+// new and kept-alive connections, slow clients holding connections open, hostile bodies,
+// queries asking for more of SQLite's heap than its limit, and SIGTERM during a runaway
+// statement. Starts the TF-service program on a fresh SQLite demo
 // database; not part of the tests. Run it from a Release build:
 //   build-release/EXEFILE/tf_service_stress
 // Ends with status 1 when a figure misses its goal.
@@ -21,6 +22,7 @@
 
 #include "DemoData.h"
 #include "DemoSchema.h"
+#include "HeapHungryQuery.h"
 #include "RawConnection.h"
 #include "data/DirectGateway.h"
 #include "data/RemoteWire.h"
@@ -144,14 +146,9 @@ class Stress {
 
     // Sends every hostile body of the issue; the largest resident size seen meanwhile, in MB.
     double ResidentThroughHostileBodies(int port, qint64 pid) const {
-        std::atomic<bool> done{false};
-        std::atomic<long> largest{0};
-        std::thread watcher([&] {
-            while (!done) {
-                largest = std::max<long>(largest, ResidentKilobytes(pid));
-                std::this_thread::sleep_for(20ms);
-            }
-        });
+        return LargestResidentWhile(pid, [&] { SendHostileBodies(port); });
+    }
+    void SendHostileBodies(int port) const {
         {  // 1 GiB chunked
             RawConnection raw(port);
             raw.Send(
@@ -193,9 +190,6 @@ class Stress {
                         Body(QStringLiteral("select ") + QStringLiteral("{fn").repeated(30000)),
                         RemoteWire::ContentType);
         }
-        done = true;
-        watcher.join();
-        return static_cast<double>(largest) / 1024.0;
     }
 
     // Resident size in MB once a query far beyond the answer bound has been refused.
@@ -210,26 +204,38 @@ class Stress {
     // Seconds until a value doubling towards 4 GiB in one statement is answered; the largest
     // resident size meanwhile, in MB.
     std::pair<double, double> DoublingValue(int port, qint64 pid) const {
-        std::atomic<bool> done{false};
-        std::atomic<long> largest{0};
-        std::thread watcher([&] {
-            while (!done) {
-                largest = std::max<long>(largest, ResidentKilobytes(pid));
-                std::this_thread::sleep_for(20ms);
-            }
+        double took = 0;
+        const double largest = LargestResidentWhile(pid, [&] {
+            httplib::Client client("127.0.0.1", port);
+            client.set_read_timeout(120);
+            const auto start = Clock::now();
+            client.Post(
+                CallPath,
+                Body(QStringLiteral("select count(*) from (with recursive r(n, s) as (select "
+                                    "1, 'abcd' union all select n + 1, s || s from r where "
+                                    "n < 31) select n from r)")),
+                RemoteWire::ContentType);
+            took = Seconds(Clock::now() - start);
         });
-        httplib::Client client("127.0.0.1", port);
-        client.set_read_timeout(120);
-        const auto start = Clock::now();
-        client.Post(CallPath,
-                    Body(QStringLiteral("select count(*) from (with recursive r(n, s) as (select "
-                                        "1, 'abcd' union all select n + 1, s || s from r where "
-                                        "n < 31) select n from r)")),
-                    RemoteWire::ContentType);
-        const double took = Seconds(Clock::now() - start);
-        done = true;
-        watcher.join();
-        return {took, static_cast<double>(largest) / 1024.0};
+        return {took, largest};
+    }
+
+    // `clients` queries at once, each holding 64 MiB of SQLite's heap: the largest resident
+    // size meanwhile, in MB, and how many of them were answered at all (with rows or an error).
+    std::pair<double, long> HeapHungryAtOnce(int port, qint64 pid, int clients) const {
+        const std::string body = Body(HeapHungryQuery(127));
+        std::atomic<long> answered{0};
+        const double largest = LargestResidentWhile(pid, [&] {
+            std::vector<std::thread> threads;
+            for (int c = 0; c < clients; ++c)
+                threads.emplace_back([&] {
+                    httplib::Client client("127.0.0.1", port);
+                    client.set_read_timeout(60);
+                    if (client.Post(CallPath, body, RemoteWire::ContentType)) ++answered;
+                });
+            for (auto& thread : threads) thread.join();
+        });
+        return {largest, answered};
     }
 
     // Seconds from SIGTERM to the end of the program while a runaway statement runs.
@@ -250,6 +256,23 @@ class Stress {
         if (!ended) service.kill();
         caller.join();
         return took;
+    }
+
+    // Runs `work`; the largest resident size of the process meanwhile, in MB.
+    template <typename Work>
+    static double LargestResidentWhile(qint64 pid, Work work) {
+        std::atomic<bool> done{false};
+        std::atomic<long> largest{0};
+        std::thread watcher([&] {
+            while (!done) {
+                largest = std::max<long>(largest, ResidentKilobytes(pid));
+                std::this_thread::sleep_for(20ms);
+            }
+        });
+        work();
+        done = true;
+        watcher.join();
+        return static_cast<double>(largest) / 1024.0;
     }
 
     static long ResidentKilobytes(qint64 pid) {
@@ -302,6 +325,15 @@ int main(int argc, char** argv) {
                     doublingSeconds, QStringLiteral("s"), 1, true});
     figures.append({QStringLiteral("largest resident size meanwhile"), doublingMegabytes,
                     QStringLiteral("MB"), 100, true});
+    std::printf("14 queries at once, each holding 64 MiB of SQLite's heap ...\n");
+    const auto [heapMegabytes, heapAnswered] =
+        stress.HeapHungryAtOnce(port, service.processId(), 14);
+    figures.append({QStringLiteral("largest resident size, 14 × 64 MiB of SQLite heap asked"),
+                    heapMegabytes, QStringLiteral("MB"), 320, true});
+    figures.append({QStringLiteral("of them answered (rows or an error)"), double(heapAnswered),
+                    QStringLiteral("calls"), 14, false});
+    figures.append({QStringLiteral("failed ordinary calls after them, 8 × 100"),
+                    double(stress.Calls(port, 8, 100, true)), QStringLiteral("calls"), 0, true});
     figures.append({QStringLiteral("SIGTERM during a runaway statement, until the end"),
                     stress.StopDuringRunaway(service, port), QStringLiteral("s"), 5, true});
 

@@ -4,6 +4,19 @@
 
 #include "data/StatementKey.h"
 
+namespace {
+
+// An option taking a number, its default named in its description.
+QCommandLineOption NumberOption(const char* name, const char* description, const char* valueName,
+                                int defaultValue) {
+    return QCommandLineOption(
+        QString::fromLatin1(name),
+        QStringLiteral("%1 (default %2).").arg(QString::fromUtf8(description)).arg(defaultValue),
+        QString::fromLatin1(valueName), QString::number(defaultValue));
+}
+
+}  // namespace
+
 std::variant<ServiceSettings, QString> ParseServiceArguments(const QStringList& arguments,
                                                              const QString& programDir) {
     QCommandLineParser parser;
@@ -12,10 +25,8 @@ std::variant<ServiceSettings, QString> ParseServiceArguments(const QStringList& 
     const QCommandLineOption listen(QStringLiteral("listen"),
                                     QStringLiteral("Address to listen on (default 127.0.0.1)."),
                                     QStringLiteral("host"), QStringLiteral("127.0.0.1"));
-    const QCommandLineOption port(
-        QStringLiteral("port"),
-        QStringLiteral("Port to listen on (default %1).").arg(ServiceSettings::DefaultPort),
-        QStringLiteral("port"), QString::number(ServiceSettings::DefaultPort));
+    const QCommandLineOption port =
+        NumberOption("port", "Port to listen on", "port", ServiceSettings::DefaultPort);
     const QCommandLineOption database(QStringLiteral("database"),
                                       QStringLiteral("Connection text of the database."),
                                       QStringLiteral("text"));
@@ -28,38 +39,34 @@ std::variant<ServiceSettings, QString> ParseServiceArguments(const QStringList& 
     const QCommandLineOption privateKey(QStringLiteral("tls-key"),
                                         QStringLiteral("PEM private key of the certificate."),
                                         QStringLiteral("path"));
-    const QCommandLineOption statementSeconds(
-        QStringLiteral("statement-seconds"),
-        QStringLiteral("Longest time a statement may run (default %1).")
-            .arg(ServiceSettings::DefaultStatementSeconds),
-        QStringLiteral("seconds"), QString::number(ServiceSettings::DefaultStatementSeconds));
-    const QCommandLineOption maxAnswer(
-        QStringLiteral("max-answer-mb"),
-        QStringLiteral("Largest answer of a query in MiB (default %1).")
-            .arg(ServiceSettings::DefaultMaxAnswerMegabytes),
-        QStringLiteral("MiB"), QString::number(ServiceSettings::DefaultMaxAnswerMegabytes));
-    const QCommandLineOption workers(
-        QStringLiteral("workers"),
-        QStringLiteral("Statements run at once, each on its own connection (default %1).")
-            .arg(ServiceSettings::DefaultWorkers),
-        QStringLiteral("count"), QString::number(ServiceSettings::DefaultWorkers));
+    const QCommandLineOption statementSeconds =
+        NumberOption("statement-seconds", "Longest time a statement may run", "seconds",
+                     ServiceSettings::DefaultStatementSeconds);
+    const QCommandLineOption maxAnswer =
+        NumberOption("max-answer-mb", "Largest answer of a query in MiB", "MiB",
+                     ServiceSettings::DefaultMaxAnswerMegabytes);
+    const QCommandLineOption workers =
+        NumberOption("workers", "Statements run at once, each on its own connection", "count",
+                     ServiceSettings::DefaultWorkers);
     const QCommandLineOption clientCa(
         QStringLiteral("tls-client-ca"),
         QStringLiteral("PEM CA: TLS clients must present a certificate it signed."),
         QStringLiteral("path"));
-    const QCommandLineOption requestSeconds(
-        QStringLiteral("request-seconds"),
-        QStringLiteral("Time a request may take to arrive; idle connections close after it "
-                       "(default %1).")
-            .arg(ServiceSettings::DefaultRequestSeconds),
-        QStringLiteral("seconds"), QString::number(ServiceSettings::DefaultRequestSeconds));
+    const QCommandLineOption requestSeconds = NumberOption(
+        "request-seconds", "Time a request may take to arrive; idle connections close after it",
+        "seconds", ServiceSettings::DefaultRequestSeconds);
     const QCommandLineOption statements(
         QStringLiteral("statements"),
         QStringLiteral("Statements run: suite (those of the suite's programs, the default) or "
                        "any-dml (any one SELECT, INSERT, UPDATE or DELETE)."),
         QStringLiteral("which"), QStringLiteral("suite"));
+    const QCommandLineOption sqliteHeap = NumberOption(
+        "sqlite-heap-mb",
+        "SQLite's heap in MiB, all connections together; a statement needing more fails", "MiB",
+        ServiceSettings::DefaultSqliteHeapMegabytes);
     parser.addOptions({listen, port, database, keyFile, certificate, privateKey, clientCa,
-                       statementSeconds, requestSeconds, maxAnswer, workers, statements});
+                       statementSeconds, requestSeconds, maxAnswer, workers, statements,
+                       sqliteHeap});
     if (!parser.parse(arguments)) return parser.errorText() + u'\n' + parser.helpText();
     if (!parser.positionalArguments().isEmpty())
         return QStringLiteral("unexpected argument: %1").arg(parser.positionalArguments().first());
@@ -88,6 +95,10 @@ std::variant<ServiceSettings, QString> ParseServiceArguments(const QStringList& 
         settings.statements = StatementPolicy::AnyDml;
     else if (parser.value(statements) != u"suite")
         return QStringLiteral("--statements wants suite or any-dml");
+    const int heapMegabytes = parser.value(sqliteHeap).toInt(&numeric);
+    if (!numeric || heapMegabytes < 1)
+        return QStringLiteral("--sqlite-heap-mb wants a number from 1");
+    settings.sqliteHeapBytes = qint64{heapMegabytes} * 1024 * 1024;
     settings.databaseText = parser.value(database);
     if (settings.databaseText.isEmpty()) return QStringLiteral("--database is required");
     settings.keyFilePath = parser.value(keyFile);

@@ -14,6 +14,7 @@ struct ServiceSettings {
     static constexpr int DefaultMaxAnswerMegabytes = 16;
     static constexpr int DefaultWorkers = 8;
     static constexpr int DefaultRequestSeconds = 10;
+    static constexpr int DefaultSqliteHeapMegabytes = 256;
 
     QString listenHost = QStringLiteral("127.0.0.1");
     int port = DefaultPort;   // 0: any free port
@@ -30,6 +31,8 @@ struct ServiceSettings {
     int workers = DefaultWorkers;  // statements run at once, each worker on its own connection
     qint64 maxAnswerBytes = qint64{DefaultMaxAnswerMegabytes} * 1024 * 1024;  // of one answer
     StatementPolicy statements = StatementPolicy::Suite;
+    // SQLite's heap, all connections together: a statement needing more fails.
+    qint64 sqliteHeapBytes = qint64{DefaultSqliteHeapMegabytes} * 1024 * 1024;
 
     bool UsesTls() const { return !certificatePath.isEmpty(); }
 };

@@ -11,7 +11,6 @@
 // The remote business object as a program: serves until SIGINT or SIGTERM, then lets the
 // calls in progress end.
 int main(int argc, char** argv) {
-    SwitchOffSqliteMemoryStatistics();
     ProvideRuntimeFolder();
     RaiseDescriptorLimit();
     // Blocked before any thread starts, so every thread leaves the stop signals to sigwait.
@@ -28,8 +27,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", qPrintable(*mistake));
         return 2;
     }
+    const ServiceSettings& settings = std::get<ServiceSettings>(parsed);
+    // The service, unlike the desktop programs, keeps SQLite's statistics on: their cost is
+    // lost in a call's, and without them no statement's memory is bounded.
+    if (!BoundSqliteHeap(settings.sqliteHeapBytes)) {
+        std::fprintf(stderr, "SQLite's heap limit could not be set\n");
+        return 1;
+    }
     try {
-        RemoteService service(std::get<ServiceSettings>(parsed));
+        RemoteService service(settings);
         if (const QString why = service.Start(); !why.isEmpty()) {
             std::fprintf(stderr, "%s\n", qPrintable(why));
             return 1;

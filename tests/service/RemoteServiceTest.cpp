@@ -13,6 +13,7 @@
 
 #include <sys/resource.h>
 
+#include "HeapHungryQuery.h"
 #include "RawConnection.h"
 #include "RemoteService.h"
 #include "TestDatabase.h"
@@ -306,10 +307,11 @@ class ServiceProgramTest : public testing::Test {
         ASSERT_TRUE(match.hasMatch()) << log.toStdString();
         port = match.captured(2).toInt();
     }
-    httplib::Result Query(httplib::Client& client, const QString& sql) const {
+    httplib::Result Query(httplib::Client& client, const QString& sql,
+                          const std::string& operation = "Qry_Data") const {
         QString text = sql;
         SignStatement(LoadStatementKey(keyPath), text);
-        return client.Post("/QMV_v04.clsQMV_v04/Qry_Data",
+        return client.Post("/QMV_v04.clsQMV_v04/" + operation,
                            RemoteWire::EncodeArguments({text}).toStdString(),
                            RemoteWire::ContentType);
     }
@@ -419,6 +421,57 @@ TEST_F(FewDescriptorsTest, CallersBeyondTheDescriptorsAreShed) {
     EXPECT_EQ(status, 200);
 }
 
+// 32 values of 512 KiB: more than a small heap, far less than the default one.
+const QString SixteenMebibytes = HeapHungryQuery(32);
+
+TEST_F(ServiceProgramTest, DefaultSqliteHeapHoldsAStatementOfSixteenMebibytes) {
+    httplib::Client client("127.0.0.1", port);
+    const auto result = Query(client, SixteenMebibytes);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, 200) << result->body;
+    EXPECT_NE(result->body.find(R"("rows":[["a"]])"), std::string::npos) << result->body;
+}
+
+class SmallSqliteHeapTest : public ServiceProgramTest {
+  protected:
+    void SetUp() override {
+        extraArguments = {"--sqlite-heap-mb", "8", "--workers", "1"};
+        ServiceProgramTest::SetUp();
+    }
+};
+
+// The one worker's connection meets every call: after the statement that found no memory it
+// still reads, writes and holds a statement that fits.
+TEST_F(SmallSqliteHeapTest, StatementBeyondTheHeapFailsAndTheNextCallsAreAnswered) {
+    database.Exec("insert into TCM00 values ('TF', 'kept')");
+    httplib::Client client("127.0.0.1", port);
+    client.set_read_timeout(30);
+    const auto beyond = Query(client, SixteenMebibytes);
+    ASSERT_TRUE(beyond);
+    EXPECT_EQ(beyond->status, 500) << beyond->body;
+    const DbError error =
+        RemoteWire::DecodeError(QByteArray::fromStdString(beyond->body), beyond->status);
+    EXPECT_TRUE(error.Description().contains(QStringLiteral("out of memory")))
+        << error.Description().toStdString();
+
+    const auto read = Query(client, QStringLiteral("select SYS_ID, SYS_NAME from TCM00"));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->status, 200) << read->body;
+    EXPECT_NE(read->body.find(R"("rows":[["TF","kept"]])"), std::string::npos) << read->body;
+    const auto write =
+        Query(client, QStringLiteral("update TCM00 set SYS_NAME = 'after' where SYS_ID = 'TF'"),
+              "proc_data");
+    ASSERT_TRUE(write);
+    EXPECT_EQ(write->status, 200) << write->body;
+    DirectGateway direct(database.ConnectionText(), database.AppDir());
+    EXPECT_EQ(QueryScalar(direct, QStringLiteral("select SYS_NAME from TCM00 where SYS_ID = 'TF'")),
+              QStringLiteral("after"));
+    const auto within = Query(client, HeapHungryQuery(4));
+    ASSERT_TRUE(within);
+    EXPECT_EQ(within->status, 200) << within->body;
+    EXPECT_EQ(program.state(), QProcess::Running);
+}
+
 struct ArgumentsCase {
     const char* name;
     QStringList arguments;
@@ -460,6 +513,11 @@ INSTANTIATE_TEST_SUITE_P(
                       {"--database", "x", "--max-answer-mb", "lots"},
                       "--max-answer-mb"},
         ArgumentsCase{"NoWorkers", {"--database", "x", "--workers", "0"}, "--workers"},
+        ArgumentsCase{
+            "NoSqliteHeap", {"--database", "x", "--sqlite-heap-mb", "0"}, "--sqlite-heap-mb"},
+        ArgumentsCase{"SqliteHeapNotANumber",
+                      {"--database", "x", "--sqlite-heap-mb", "256M"},
+                      "--sqlite-heap-mb"},
         ArgumentsCase{"RequestSecondsZero",
                       {"--database", "x", "--request-seconds", "0"},
                       "--request-seconds"},
@@ -489,6 +547,7 @@ TEST(ServiceArgumentsDefaultsTest, StayOnLoopbackWithTheProgramsKeyFile) {
     EXPECT_EQ(settings.statementLimit, std::chrono::seconds(30));
     EXPECT_EQ(settings.maxAnswerBytes, 16 * 1024 * 1024);
     EXPECT_EQ(settings.statements, StatementPolicy::Suite);
+    EXPECT_EQ(settings.sqliteHeapBytes, 256 * 1024 * 1024);
 }
 
 }  // namespace
