@@ -71,8 +71,8 @@ std::optional<Options> ParseOptions(const QStringList& words) {
     return options;
 }
 
-int Refuse(Dialogs& person, const QString& text) {
-    person.Show(text, Title, MsgIcon::Information);
+int Refuse(Dialogs& person, const QString& text, const QString& title = Title) {
+    person.Show(text, title, MsgIcon::Information);
     return ClassViewRefused;
 }
 
@@ -131,7 +131,9 @@ int Work(RunContext& run, Dialogs& person, const QStringList& words,
                                              "[--student <學號>]... [--preview]"));
     ClassSelection selection(run.Db(), run.BranchCode, person);
     if (!IsValidYearMonth(options->month))
-        return Refuse(person, QStringLiteral("收費年月 格式錯誤(YYMM)!!!!"));
+        // A month in the wrong form is told under 注意, as everywhere in the suite.
+        return Refuse(person, QStringLiteral("收費年月 格式錯誤(YYMM)!!!!"),
+                      QStringLiteral("注意"));
     const QString shownMonth = SlashYearMonth(options->month);
     if (!selection.ChooseMonthAndClass(shownMonth, options->classKey))
         return Refuse(person,
