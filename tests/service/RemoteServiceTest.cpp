@@ -11,6 +11,7 @@
 #include <atomic>
 #include <thread>
 
+#include <sqlite3.h>
 #include <sys/resource.h>
 
 #include "HeapHungryQuery.h"
@@ -451,6 +452,7 @@ TEST_F(SmallSqliteHeapTest, StatementBeyondTheHeapFailsAndTheNextCallsAreAnswere
     EXPECT_EQ(beyond->status, 500) << beyond->body;
     const DbError error =
         RemoteWire::DecodeError(QByteArray::fromStdString(beyond->body), beyond->status);
+    EXPECT_EQ(error.Number(), SQLITE_NOMEM);
     EXPECT_TRUE(error.Description().contains(QStringLiteral("out of memory")))
         << error.Description().toStdString();
 
