@@ -10,11 +10,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "BusyPointer.h"
 #include "FeePickDialog.h"
 #include "FillPreviewDialog.h"
 #include "FormControls.h"
-#include "FormLook.h"
 #include "HandlerRun.h"
 #include "PickableKinds.h"
 #include "StudentGridView.h"
@@ -25,14 +23,8 @@
 
 namespace {
 
-QLabel* Caption(QWidget* form, const char* text, int left, int top) {
-    auto* caption = Place(new QLabel(QString::fromUtf8(text), form), "", left, top, 700, 300);
-    caption->setStyleSheet(QStringLiteral("color: red;"));
-    return caption;
-}
-
-QPushButton* Command(QWidget* form, const char* caption, const char* name, int left) {
-    return Place(new QPushButton(QString::fromUtf8(caption), form), name, left, 660, 1800, 420);
+QPushButton* Button(QWidget* form, const QString& caption, const char* name, int left) {
+    return Command(form, caption, name, left, 660, 1800, 420);
 }
 
 QString TotalsText(const QList<StudentRow>& rows) {
@@ -50,18 +42,13 @@ QString TotalsText(const QList<StudentRow>& rows) {
 
 frmTF40130::frmTF40130(RunContext& run, Dialogs& dialogs, ClassView::Clock now, Choosers choosers,
                        QWidget* parent)
-    : QMainWindow(parent),
+    : SuiteWindow(dialogs, QStringLiteral("frmTF40130"), QStringLiteral("班級收費總覽"), parent),
       run_(run),
-      dialogs_(dialogs),
       choosers_(std::move(choosers)),
-      status_(*this),
-      view_(run, dialogs, status_, std::move(now)),
-      resizer_(*this) {
-    setObjectName(QStringLiteral("frmTF40130"));
-    setWindowTitle(QStringLiteral("班級收費總覽"));
-    QWidget* form = BuildSuiteForm(*this, "frmTF40130_client");
-    Caption(form, "年月：", 240, 200);
-    cboFEE_YM_ = Place(new QComboBox(form), "cboFEE_YM", 900, 160, 1500, 345);
+      view_(run, dialogs, status_, std::move(now)) {
+    QWidget* form = &Form();
+    RedLabel(form, "", "年月：", 240, 200, 700, 300);
+    cboFEE_YM_ = Combo(form, "cboFEE_YM", 900, 160, 1500);
     cboFEE_YM_->setEditable(true);
     cboFEE_YM_->setInsertPolicy(QComboBox::NoInsert);
     optON_DUTY_ =
@@ -69,20 +56,18 @@ frmTF40130::frmTF40130(RunContext& run, Dialogs& dialogs, ClassView::Clock now, 
     optOFF_DUTY_ = Place(new QRadioButton(QStringLiteral("未在籍"), form), "optOFF_DUTY", 3500, 180,
                          1100, 300);
     optON_DUTY_->setChecked(true);
-    Caption(form, "班級：", 4800, 200);
-    cboCLASS_ = Place(new QComboBox(form), "cboCLASS", 5500, 160, 5000, 345);
-    for (QComboBox* combo : {cboFEE_YM_, cboCLASS_})
-        combo->setStyleSheet(QStringLiteral("QComboBox { background: white; }"));
+    RedLabel(form, "", "班級：", 4800, 200, 700, 300);
+    cboCLASS_ = Combo(form, "cboCLASS", 5500, 160, 5000);
 
-    connect(Command(form, "複製上月費用", "cmdCOPY", 240), &QPushButton::clicked, this,
+    connect(Button(form, "複製上月費用", "cmdCOPY", 240), &QPushButton::clicked, this,
             &frmTF40130::CopyPrevious);
-    connect(Command(form, "套用費用", "cmdAPPLY", 2140), &QPushButton::clicked, this,
+    connect(Button(form, "套用費用", "cmdAPPLY", 2140), &QPushButton::clicked, this,
             &frmTF40130::ApplyFees);
-    connect(Command(form, "匯出CSV", "cmdCSV", 4040), &QPushButton::clicked, this,
+    connect(Button(form, "匯出CSV", "cmdCSV", 4040), &QPushButton::clicked, this,
             &frmTF40130::ExportCsv);
-    connect(Command(form, "未繳名單PDF", "cmdPDF", 5940), &QPushButton::clicked, this,
+    connect(Button(form, "未繳名單PDF", "cmdPDF", 5940), &QPushButton::clicked, this,
             &frmTF40130::ExportPdf);
-    connect(Command(form, "離開", "cmdEXIT", 7840), &QPushButton::clicked, this, &QWidget::close);
+    connect(Button(form, "離開", "cmdEXIT", 7840), &QPushButton::clicked, this, &QWidget::close);
 
     grdTF40130_ = Place(new StudentGridView(form), "grdTF40130", 240, 1200, 11600, 5200);
     grdTF40130_->setModel(&grid_);
@@ -95,7 +80,6 @@ frmTF40130::frmTF40130(RunContext& run, Dialogs& dialogs, ClassView::Clock now, 
     lblTOTAL_->setWordWrap(true);
     lblTOTAL_->setStyleSheet(QStringLiteral("color: #0000c0;"));
 
-    statusText_ = BuildStatusBar(*this);
     resize(Px(12100), Px(7400) + Px(330));
 
     connect(cboFEE_YM_, &QComboBox::activated, this, [this](int index) {
@@ -123,7 +107,7 @@ frmTF40130::frmTF40130(RunContext& run, Dialogs& dialogs, ClassView::Clock now, 
 void frmTF40130::Load() {
     Handle([this] {
         FormResizer::CenterForm(*this);
-        resizer_.InitFormResize();
+        SetUpResizing();
         view_.Load();
     });
 }
@@ -132,17 +116,14 @@ void frmTF40130::OpenOn(const QString& shownMonth, const QString& classKey) {
     Handle([&] { view_.Selection().ChooseMonthAndClass(shownMonth, classKey); });
 }
 
-// Every choice reads the grid again: the class's month as it is stored now.
-void frmTF40130::Handle(const std::function<void()>& handler) {
-    RunHandler(dialogs_, status_, [&] {
-        BusyPointer busy;
+void frmTF40130::Run(const std::function<void()>& handler) {
+    SuiteWindow::Run([&] {
         handler();
         view_.ReadGrid();
     });
-    ShowView();
 }
 
-void frmTF40130::ShowView() {
+void frmTF40130::ShowState() {
     const ClassSelection& selection = view_.Selection();
     ShowChoices(*cboFEE_YM_, selection.Months(), selection.MonthIndex());
     cboFEE_YM_->setEditText(selection.ChosenMonth());
@@ -152,11 +133,6 @@ void frmTF40130::ShowView() {
     grid_.SetRows(view_.Rows());
     lblTOTAL_->setText(TotalsText(view_.Rows()));
     lblCHOSEN_->setText(QStringLiteral("未選學生：複製與套用對全班學生"));
-}
-
-void frmTF40130::ShowNow(const QString& text) {
-    statusText_->setText(text);
-    statusText_->repaint();
 }
 
 QStringList frmTF40130::ChosenStudents() const {
@@ -188,7 +164,7 @@ void frmTF40130::Fill(const FillSource& source) {
                                        };
     RunHandler(dialogs_, status_, [&] { view_.Fill(source, students, confirm, start, step); });
     progress.reset();
-    ShowView();
+    ShowState();
 }
 
 void frmTF40130::CopyPrevious() {
@@ -234,10 +210,5 @@ void frmTF40130::OpenStudent(int row) {
     if (row < 0 || row >= grid_.Rows().size()) return;
     const QString studNo = grid_.Rows().at(row).studNo;
     RunHandler(dialogs_, status_, [&] { view_.OpenFeeScreen(studNo); });
-    ShowView();
-}
-
-void frmTF40130::resizeEvent(QResizeEvent* event) {
-    QMainWindow::resizeEvent(event);
-    resizer_.ResizeFormControls();
+    ShowState();
 }

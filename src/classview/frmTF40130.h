@@ -1,12 +1,10 @@
 #pragma once
 
-#include <QMainWindow>
 #include <functional>
 
 #include "ClassGridModel.h"
 #include "ClassView.h"
-#include "StatusReport.h"
-#include "layout/FormResizer.h"
+#include "SuiteWindow.h"
 
 class Dialogs;
 class QComboBox;
@@ -18,7 +16,7 @@ struct RunContext;
 // The class overview window: fee month and class chosen above, the class's students with their
 // month's figures in the grid, the class's totals below, and the commands that fill the month
 // for many students, export and open the fee screen on a student.
-class frmTF40130 : public QMainWindow, private StatusPanel {
+class frmTF40130 : public SuiteWindow {
     Q_OBJECT
   public:
     // What the person's choices in dialogs of their own come to; tests give their own.
@@ -47,23 +45,17 @@ class frmTF40130 : public QMainWindow, private StatusPanel {
     ClassView& View() { return view_; }
     ClassGridModel& Grid() { return grid_; }
 
-  protected:
-    void resizeEvent(QResizeEvent* event) override;
-
   private:
-    void ShowNow(const QString& text) override;
-    void Handle(const std::function<void()>& handler);
-    void ShowView();
+    // Every choice reads the grid again: the class's month as it is stored now.
+    void Run(const std::function<void()>& handler) override;
+    void ShowState() override;
     QStringList ChosenStudents() const;
     void Fill(const FillSource& source);
     void Export(const QString& what, const QString& suffix, const QString& filter,
                 const std::function<bool(const QString&)>& write);
 
     RunContext& run_;
-    Dialogs& dialogs_;
     Choosers choosers_;
-    QLabel* statusText_;
-    StatusReport status_;
     ClassView view_;
     ClassGridModel grid_;
     QComboBox* cboFEE_YM_;
@@ -73,5 +65,4 @@ class frmTF40130 : public QMainWindow, private StatusPanel {
     StudentGridView* grdTF40130_;
     QLabel* lblTOTAL_;
     QLabel* lblCHOSEN_;
-    FormResizer resizer_;
 };

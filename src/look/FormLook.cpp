@@ -5,10 +5,10 @@
 #include "ScreenFonts.h"
 #include "VbColor.h"
 
-QWidget* BuildSuiteForm(QMainWindow& window, const char* objectName) {
+QWidget* BuildSuiteForm(QMainWindow& window, const QString& objectName) {
     UseScreenFonts(window);
     auto* form = new QWidget(&window);
-    form->setObjectName(QString::fromLatin1(objectName));
+    form->setObjectName(objectName);
     form->setAutoFillBackground(true);
     QPalette palette = form->palette();
     palette.setColor(QPalette::Window, ScreenColor::Background);

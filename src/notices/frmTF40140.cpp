@@ -8,10 +8,7 @@
 #include <QPrinter>
 #include <QPushButton>
 
-#include "BusyPointer.h"
 #include "FormControls.h"
-#include "FormLook.h"
-#include "HandlerRun.h"
 #include "NoticeLoader.h"
 #include "NoticePainter.h"
 #include "NoticePdf.h"
@@ -20,51 +17,42 @@
 
 namespace {
 
-QComboBox* Choice(QWidget* form, const char* label, const char* name, int top, int width) {
-    auto* caption = Place(new QLabel(QString::fromUtf8(label), form), "", 240, top + 45, 900, 270);
-    caption->setStyleSheet(QStringLiteral("color: red;"));
-    auto* combo = Place(new QComboBox(form), name, 1140, top, width, 345);
-    combo->setStyleSheet(QStringLiteral("QComboBox { background: white; }"));
-    return combo;
+QComboBox* Choice(QWidget* form, const QString& label, const char* name, int top, int width) {
+    RedLabel(form, "", label, 240, top + 45, 900, 270);
+    return Combo(form, name, 1140, top, width);
 }
 
-QPushButton* Command(QWidget* form, const char* caption, const char* name, int left) {
-    return Place(new QPushButton(QString::fromUtf8(caption), form), name, left, 2280, 1400, 510);
+QPushButton* Button(QWidget* form, const QString& caption, const char* name, int left) {
+    return Command(form, caption, name, left, 2280, 1400, 510);
 }
 
 }  // namespace
 
 frmTF40140::frmTF40140(RunContext& run, Dialogs& dialogs, Clock today, FileChooser chooseFile,
                        QWidget* parent)
-    : QMainWindow(parent),
+    : SuiteWindow(dialogs, QStringLiteral("frmTF40140"), QStringLiteral("學生繳費通知單列印"),
+                  parent),
       run_(run),
-      dialogs_(dialogs),
       today_(std::move(today)),
       chooseFile_(std::move(chooseFile)),
-      selection_(run.Db(), run.BranchCode),
-      status_(*this),
-      resizer_(*this) {
-    setObjectName(QStringLiteral("frmTF40140"));
-    setWindowTitle(QStringLiteral("學生繳費通知單列印"));
-    QWidget* form = BuildSuiteForm(*this, "frmTF40140_client");
+      selection_(run.Db(), run.BranchCode) {
+    QWidget* form = &Form();
     cboFEE_YM_ = Choice(form, "年月：", "cboFEE_YM", 260, 2000);
     cboCLASS_ = Choice(form, "班級：", "cboCLASS", 740, 5100);
     cboSTUDENT_ = Choice(form, "學生：", "cboSTUDENT", 1220, 3000);
-    auto* note = Place(
-        new QLabel(
-            QStringLiteral("每張通知單最多印 %1 筆費用，超過的學生不列印。").arg(MaxNoticeLines),
-            form),
-        "lblNOTE", 240, 1740, 6000, 300);
+    auto* note =
+        Label(form, "lblNOTE",
+              QStringLiteral("每張通知單最多印 %1 筆費用，超過的學生不列印。").arg(MaxNoticeLines),
+              240, 1740, 6000, 300);
     note->setStyleSheet(QStringLiteral("color: #0000c0;"));
-    connect(Command(form, "預覽列印", "cmdPREVIEW", 240), &QPushButton::clicked, this,
+    connect(Button(form, "預覽列印", "cmdPREVIEW", 240), &QPushButton::clicked, this,
             &frmTF40140::Preview);
-    connect(Command(form, "列印", "cmdPRINT", 1740), &QPushButton::clicked, this,
+    connect(Button(form, "列印", "cmdPRINT", 1740), &QPushButton::clicked, this,
             &frmTF40140::Print);
-    connect(Command(form, "存成PDF", "cmdPDF", 3240), &QPushButton::clicked, this,
+    connect(Button(form, "存成PDF", "cmdPDF", 3240), &QPushButton::clicked, this,
             &frmTF40140::SavePdf);
-    connect(Command(form, "離開", "cmdEXIT", 4740), &QPushButton::clicked, this, &QWidget::close);
+    connect(Button(form, "離開", "cmdEXIT", 4740), &QPushButton::clicked, this, &QWidget::close);
 
-    statusText_ = BuildStatusBar(*this);
     resize(Px(6600), Px(3100) + Px(330));
 
     connect(cboFEE_YM_, &QComboBox::activated, this,
@@ -76,7 +64,7 @@ frmTF40140::frmTF40140(RunContext& run, Dialogs& dialogs, Clock today, FileChoos
 void frmTF40140::Load() {
     Handle([this] {
         FormResizer::CenterForm(*this);
-        resizer_.InitFormResize();
+        SetUpResizing();
         selection_.Load(today_());
     });
 }
@@ -95,23 +83,10 @@ void frmTF40140::ChooseStudent(int index) {
     selection_.ChooseStudent(index);
 }
 
-void frmTF40140::Handle(const std::function<void()>& handler) {
-    RunHandler(dialogs_, status_, [&] {
-        BusyPointer busy;
-        handler();
-    });
-    ShowSelection();
-}
-
-void frmTF40140::ShowSelection() {
+void frmTF40140::ShowState() {
     ShowChoices(*cboFEE_YM_, selection_.Months(), selection_.MonthIndex());
     ShowChoices(*cboCLASS_, selection_.ClassEntries(), selection_.ClassIndex());
     ShowChoices(*cboSTUDENT_, selection_.StudentEntries(), selection_.StudentIndex());
-}
-
-void frmTF40140::ShowNow(const QString& text) {
-    statusText_->setText(text);
-    statusText_->repaint();
 }
 
 std::optional<NoticeSet> frmTF40140::ChosenNotices() {
@@ -187,9 +162,4 @@ void frmTF40140::SavePdf() {
     }
     status_.ReportStatus(
         QStringLiteral("已存成 %1 份繳費通知單：%2").arg(set->notices.size()).arg(path));
-}
-
-void frmTF40140::resizeEvent(QResizeEvent* event) {
-    QMainWindow::resizeEvent(event);
-    resizer_.ResizeFormControls();
 }

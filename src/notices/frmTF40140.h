@@ -1,24 +1,21 @@
 #pragma once
 
 #include <QDate>
-#include <QMainWindow>
 #include <functional>
 #include <optional>
 
 #include "ClassChoice.h"
 #include "FeeNotice.h"
-#include "StatusReport.h"
-#include "layout/FormResizer.h"
+#include "SuiteWindow.h"
 
 class Dialogs;
 class QComboBox;
-class QLabel;
 class QPrinter;
 struct RunContext;
 
 // The notice window: the clerk chooses fee month, class and all or one student, then previews,
 // prints or saves the notices as a PDF.
-class frmTF40140 : public QMainWindow, private StatusPanel {
+class frmTF40140 : public SuiteWindow {
     Q_OBJECT
   public:
     using Clock = std::function<QDate()>;
@@ -42,13 +39,8 @@ class frmTF40140 : public QMainWindow, private StatusPanel {
     void ChooseClass(int index);
     void ChooseStudent(int index);
 
-  protected:
-    void resizeEvent(QResizeEvent* event) override;
-
   private:
-    void ShowNow(const QString& text) override;
-    void Handle(const std::function<void()>& handler);
-    void ShowSelection();
+    void ShowState() override;
     // The chosen notices, loaded as a handler; nullopt when none can be printed.
     std::optional<NoticeSet> ChosenNotices();
     // Loads the chosen notices and tells of those left out; false when none can be printed.
@@ -56,14 +48,10 @@ class frmTF40140 : public QMainWindow, private StatusPanel {
     void Paint(QPrinter& printer, const NoticeSet& set);
 
     RunContext& run_;
-    Dialogs& dialogs_;
     Clock today_;
     FileChooser chooseFile_;
     ClassChoice selection_;
     QComboBox* cboFEE_YM_;
     QComboBox* cboCLASS_;
     QComboBox* cboSTUDENT_;
-    QLabel* statusText_;
-    StatusReport status_;
-    FormResizer resizer_;
 };

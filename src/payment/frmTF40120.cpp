@@ -9,18 +9,15 @@
 #include <QScopedValueRollback>
 #include <QTableView>
 
-#include "BusyPointer.h"
 #include "FormControls.h"
-#include "FormLook.h"
-#include "HandlerRun.h"
 #include "VbColor.h"
 #include "startup/RunContext.h"
 #include "text/RocCalendar.h"
 
 namespace {
 
-QLabel* Caption(QWidget* parent, const char* text, int left, int top, int width = 900) {
-    return Place(new QLabel(QString::fromUtf8(text), parent), "", left, top + 45, width, 270);
+QLabel* Caption(QWidget* parent, const QString& text, int left, int top, int width = 900) {
+    return Label(parent, "", text, left, top + 45, width, 270);
 }
 
 QLineEdit* Box(QWidget* parent, const char* name, int left, int top, int width, bool locked) {
@@ -32,22 +29,9 @@ QLineEdit* Box(QWidget* parent, const char* name, int left, int top, int width, 
     return box;
 }
 
-QComboBox* Combo(QWidget* parent, const char* name, int left, int top, int width) {
-    auto* combo = Place(new QComboBox(parent), name, left, top, width, 345);
-    combo->setStyleSheet(QStringLiteral("QComboBox { background: white; }"));
-    return combo;
-}
-
-QGroupBox* Frame(QWidget* parent, const char* name, const char* caption, int left, int top,
-                 int width, int height) {
-    auto* frame =
-        Place(new QGroupBox(QString::fromUtf8(caption), parent), name, left, top, width, height);
-    frame->setStyleSheet(
-        QStringLiteral("QGroupBox#%1 { border: 1px solid #a0a0a0; margin-top: 8px; }"
-                       " QGroupBox#%1::title { subcontrol-origin: margin; left: 6px;"
-                       " padding: 0 2px; color: blue; }")
-            .arg(QString::fromLatin1(name)));
-    return frame;
+QGroupBox* BlueFrame(QWidget* parent, const char* name, const QString& caption, int left, int top,
+                     int width, int height) {
+    return Frame(parent, name, caption, left, top, width, height, {QColor(), Qt::blue});
 }
 
 QTableView* Grid(QWidget* parent, const char* name, QAbstractItemModel& model, int width,
@@ -63,9 +47,9 @@ QTableView* Grid(QWidget* parent, const char* name, QAbstractItemModel& model, i
     return grid;
 }
 
-QPushButton* Command(QWidget* parent, const char* caption, const char* name, int left, int top,
-                     int width) {
-    return Place(new QPushButton(QString::fromUtf8(caption), parent), name, left, top, width, 510);
+QPushButton* Button(QWidget* parent, const QString& caption, const char* name, int left, int top,
+                    int width) {
+    return Command(parent, caption, name, left, top, width, 510);
 }
 
 void Choose(QTableView& grid, int row) {
@@ -82,52 +66,46 @@ void Choose(QTableView& grid, int row) {
 }  // namespace
 
 frmTF40120::frmTF40120(RunContext& run, Dialogs& dialogs, Clock now, QWidget* parent)
-    : QMainWindow(parent),
-      dialogs_(dialogs),
+    : SuiteWindow(dialogs, QStringLiteral("frmTF40120"), QStringLiteral("學生繳費登錄"), parent),
       now_(std::move(now)),
-      status_(*this),
       registration_(run.Db(), run.BranchCode, run.UserId, dialogs, status_),
-      pick_(run.Db(), run.BranchCode),
-      resizer_(*this) {
-    setObjectName(QStringLiteral("frmTF40120"));
-    setWindowTitle(QStringLiteral("學生繳費登錄"));
+      pick_(run.Db(), run.BranchCode) {
     BuildControls();
     Connect();
 }
 
 void frmTF40120::BuildControls() {
-    QWidget* form = BuildSuiteForm(*this, "frmTF40120_client");
-    Caption(form, "學生：", 120, 150, 700)->setStyleSheet(QStringLiteral("color: red;"));
+    QWidget* form = &Form();
+    RedLabel(form, "", "學生：", 120, 195, 700, 270);
     txtSTUD_NO_ = Box(form, "txtSTUD_NO", 840, 150, 1500, false);
     txtNAME_CHI_ = Box(form, "txtNAME_CHI", 2460, 150, 1800, true);
-    connect(Command(form, "查詢", "cmdQUERY", 4380, 75, 900), &QPushButton::clicked, this,
+    connect(Button(form, "查詢", "cmdQUERY", 4380, 75, 900), &QPushButton::clicked, this,
             &frmTF40120::QueryStudent);
     Caption(form, "選擇：", 120, 600, 700);
     cboFEE_YM_ = Combo(form, "cboFEE_YM", 840, 600, 1300);
     cboCLASS_ = Combo(form, "cboCLASS", 2220, 600, 3600);
     cboSTUDENT_ = Combo(form, "cboSTUDENT", 5900, 600, 2800);
 
-    auto* owed =
-        Frame(form, "fraRECEIVABLE", "應收資料（代收代付另列，不入帳）", 120, 1080, 10560, 3300);
+    auto* owed = BlueFrame(form, "fraRECEIVABLE", "應收資料（代收代付另列，不入帳）", 120, 1080,
+                           10560, 3300);
     grdRECEIVABLE_ = Grid(owed, "grdRECEIVABLE", receivables_, 10320, 2880,
                           {1200, 1500, 1200, 1500, 1500, 1500, 1500});
-    auto* posted = Frame(form, "fraPAYMENT", "入帳明細", 120, 4440, 6300, 2400);
+    auto* posted = BlueFrame(form, "fraPAYMENT", "入帳明細", 120, 4440, 6300, 2400);
     grdPAYMENT_ = Grid(posted, "grdPAYMENT", payments_, 6060, 1980, {700, 1200, 1100, 900, 1900});
 
-    auto* entry = Frame(form, "fraPOST", "入帳", 6540, 4440, 4140, 2400);
+    auto* entry = BlueFrame(form, "fraPOST", "入帳", 6540, 4440, 4140, 2400);
     Caption(entry, "繳費日期：", 180, 360, 1140);
     txtPAY_DATE_ = Box(entry, "txtPAY_DATE", 1320, 360, 1500, false);
     Caption(entry, "繳費金額：", 180, 840, 1140);
     txtPAY_AMT_ = Box(entry, "txtPAY_AMT", 1320, 840, 1500, false);
     txtPAY_AMT_->setAlignment(Qt::AlignRight);
-    connect(Command(entry, "入帳", "cmdPOST", 180, 1500, 1100), &QPushButton::clicked, this,
+    connect(Button(entry, "入帳", "cmdPOST", 180, 1500, 1100), &QPushButton::clicked, this,
             &frmTF40120::Post);
-    connect(Command(entry, "刪除入帳", "cmdDELETE", 1380, 1500, 1300), &QPushButton::clicked, this,
+    connect(Button(entry, "刪除入帳", "cmdDELETE", 1380, 1500, 1300), &QPushButton::clicked, this,
             &frmTF40120::DeletePayment);
-    connect(Command(entry, "離開", "cmdEXIT", 2780, 1500, 1100), &QPushButton::clicked, this,
+    connect(Button(entry, "離開", "cmdEXIT", 2780, 1500, 1100), &QPushButton::clicked, this,
             &QWidget::close);
 
-    statusText_ = BuildStatusBar(*this);
     resize(Px(10800), Px(7000) + Px(330));
 }
 
@@ -158,7 +136,7 @@ void frmTF40120::Connect() {
 void frmTF40120::Load(const QString& studNo) {
     Handle([this, studNo] {
         FormResizer::CenterForm(*this);
-        resizer_.InitFormResize();
+        SetUpResizing();
         const QDateTime now = now_();
         txtPAY_DATE_->setText(
             SlashDate(AdToRocDate(now.date().toString(QStringLiteral("yyyyMMdd")))));
@@ -193,16 +171,6 @@ void frmTF40120::DeletePayment() {
     });
 }
 
-// Every handler of a person's action runs to its end; an error of the database layer is shown
-// once; the window then shows the state.
-void frmTF40120::Handle(const std::function<void()>& handler) {
-    RunHandler(dialogs_, status_, [&] {
-        BusyPointer busy;
-        handler();
-    });
-    ShowState();
-}
-
 void frmTF40120::ShowState() {
     const QScopedValueRollback showing(showing_, true);
     ShowChoices(*cboFEE_YM_, pick_.Months(), pick_.MonthIndex());
@@ -220,14 +188,4 @@ void frmTF40120::ShowState() {
         txtPAY_AMT_->setText(registration_.ProposedAmount());
         shownReceivable_ = registration_.ReceivableRow();
     }
-}
-
-void frmTF40120::ShowNow(const QString& text) {
-    statusText_->setText(text);
-    statusText_->repaint();
-}
-
-void frmTF40120::resizeEvent(QResizeEvent* event) {
-    QMainWindow::resizeEvent(event);
-    resizer_.ResizeFormControls();
 }

@@ -1,19 +1,16 @@
 #pragma once
 
 #include <QDateTime>
-#include <QMainWindow>
 #include <functional>
 
 #include "ClassChoice.h"
 #include "PaymentModel.h"
 #include "PaymentRegistration.h"
 #include "ReceivableModel.h"
-#include "StatusReport.h"
-#include "layout/FormResizer.h"
+#include "SuiteWindow.h"
 
 class Dialogs;
 class QComboBox;
-class QLabel;
 class QLineEdit;
 class QTableView;
 struct RunContext;
@@ -21,7 +18,7 @@ struct RunContext;
 // The payment window: one student's receivables per fee month, class and fee way, the
 // payments of the chosen way, and posting and deleting them. The student comes from the
 // command line, is typed, or is picked by month, class and roster.
-class frmTF40120 : public QMainWindow, private StatusPanel {
+class frmTF40120 : public SuiteWindow {
     Q_OBJECT
   public:
     using Clock = std::function<QDateTime()>;
@@ -40,20 +37,13 @@ class frmTF40120 : public QMainWindow, private StatusPanel {
 
     const PaymentRegistration& Registration() const { return registration_; }
 
-  protected:
-    void resizeEvent(QResizeEvent* event) override;
-
   private:
-    void ShowNow(const QString& text) override;
-    void Handle(const std::function<void()>& handler);
-    void ShowState();
+    void ShowState() override;
     QString CurrentMonth() const;  // "YYYYMM" of the clock
     void BuildControls();
     void Connect();
 
-    Dialogs& dialogs_;
     Clock now_;
-    StatusReport status_;
     PaymentRegistration registration_;
     ClassChoice pick_;
     ReceivableModel receivables_;
@@ -67,8 +57,6 @@ class frmTF40120 : public QMainWindow, private StatusPanel {
     QTableView* grdPAYMENT_ = nullptr;
     QLineEdit* txtPAY_DATE_ = nullptr;
     QLineEdit* txtPAY_AMT_ = nullptr;
-    QLabel* statusText_ = nullptr;
-    FormResizer resizer_;
     int shownReceivable_ = -2;  // the way whose proposed amount the box holds
     bool showing_ = false;
 };

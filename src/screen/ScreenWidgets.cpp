@@ -18,7 +18,6 @@
 #include "FeeGridView.h"
 #include "FittedListComboBox.h"
 #include "FormControls.h"
-#include "FormLook.h"
 #include "PickerView.h"
 #include "RemarkBox.h"
 #include "RosterModel.h"
@@ -27,37 +26,6 @@
 
 namespace {
 
-QString Colour(const QColor& colour) {
-    return colour.name();
-}
-
-QLabel* Label(QWidget* parent, const char* name, const QString& text, int left, int top, int width,
-              int height) {
-    return Place(new QLabel(text, parent), name, left, top, width, height);
-}
-
-struct FrameLook {
-    QColor back;     // invalid: the window's
-    QColor caption;  // invalid: the default text colour
-    bool bold = false;
-};
-
-QGroupBox* Frame(QWidget* parent, const char* name, const QString& caption, int left, int top,
-                 int width, int height, const FrameLook& look = {}) {
-    auto* frame = Place(new QGroupBox(caption, parent), name, left, top, width, height);
-    const QString back =
-        look.back.isValid() ? QStringLiteral("background: %1;").arg(Colour(look.back)) : QString();
-    const QString text =
-        look.caption.isValid() ? QStringLiteral("color: %1;").arg(Colour(look.caption)) : QString();
-    frame->setStyleSheet(
-        QStringLiteral("QGroupBox#%1 { border: 1px solid #a0a0a0; margin-top: 8px; %2 }"
-                       " QGroupBox#%1::title { subcontrol-origin: margin; left: 6px;"
-                       " padding: 0 2px; %3 %4 }")
-            .arg(QString::fromLatin1(name), back, text,
-                 look.bold ? QStringLiteral("font-weight: bold;") : QString()));
-    return frame;
-}
-
 // A locked box: read-only, grey. Only the program writes it, so it has no character limit:
 // a limit would cut what the program shows.
 QLineEdit* LockedBox(QWidget* parent, const char* name, int left, int top, int width, int height) {
@@ -65,16 +33,17 @@ QLineEdit* LockedBox(QWidget* parent, const char* name, int left, int top, int w
     box->setReadOnly(true);
     box->setStyleSheet(
         QStringLiteral("QLineEdit { background: %1; padding: 0px; border: 1px solid #808080; }")
-            .arg(Colour(ScreenColor::Locked)));
+            .arg(ScreenColor::Locked.name()));
     return box;
 }
 
-QComboBox* Combo(QWidget* parent, const char* name, int left, int top, int width, int height) {
-    auto* combo = Place(new FittedListComboBox(parent), name, left, top, width, height);
+// The month and class boxes take typed text too.
+QComboBox* TypingCombo(QWidget* parent, const char* name, int left, int top, int width,
+                       int height) {
+    auto* combo = Combo<FittedListComboBox>(parent, name, left, top, width, height);
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->setCompleter(nullptr);
-    combo->setStyleSheet(QStringLiteral("QComboBox { background: white; }"));
     return combo;
 }
 
@@ -143,16 +112,16 @@ QLineEdit* Total(QWidget* frame, const char* label, const char* caption, const c
     font.setPointSizeF(12);
     font.setBold(bold);
     amount->setFont(font);
-    amount->setStyleSheet(QStringLiteral("color: %1;").arg(Colour(colour)));
+    amount->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
     Label(frame, "", QStringLiteral("元"), left + 2430, top + 15, 270, 300);
     return amount;
 }
 
 }  // namespace
 
-ScreenWidgets BuildScreenWidgets(QMainWindow& window) {
+ScreenWidgets BuildScreenWidgets(QMainWindow& window, QWidget& client, QLabel& statusText) {
     ScreenWidgets w{};
-    QWidget* form = BuildSuiteForm(window, "frmTF40110_client");
+    QWidget* form = &client;
     BuildMenus(window);
 
     w.Toolbar1 = Toolbar(form, "Toolbar1", 0, 10335, 60,
@@ -174,11 +143,10 @@ ScreenWidgets BuildScreenWidgets(QMainWindow& window) {
                           120, 1455, 285);
     w.optON_DUTY->setChecked(true);
 
-    const QString red = QStringLiteral("color: red;");
-    Label(form, "Label1_5", QStringLiteral("年月："), 30, 1215, 705, 270)->setStyleSheet(red);
-    w.cboFEE_YM = Combo(form, "cboFEE_YM", 720, 1170, 2370, 345);
-    Label(form, "Label1_0", QStringLiteral("班級："), 30, 1575, 705, 270)->setStyleSheet(red);
-    w.cboCLASS = Combo(form, "cboCLASS", 720, 1545, 2370, 345);
+    RedLabel(form, "Label1_5", QStringLiteral("年月："), 30, 1215, 705, 270);
+    w.cboFEE_YM = TypingCombo(form, "cboFEE_YM", 720, 1170, 2370, 345);
+    RedLabel(form, "Label1_0", QStringLiteral("班級："), 30, 1575, 705, 270);
+    w.cboCLASS = TypingCombo(form, "cboCLASS", 720, 1545, 2370, 345);
     // A long class entry is cut at the box's edge: the tool tip shows it whole.
     QObject::connect(w.cboCLASS, &QComboBox::currentTextChanged, w.cboCLASS, &QWidget::setToolTip);
 
@@ -191,7 +159,7 @@ ScreenWidgets BuildScreenWidgets(QMainWindow& window) {
     // The caption is wider than the label in the Ming face: its blanks are what falls off.
     attending->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     attending->setAutoFillBackground(true);
-    attending->setStyleSheet(QStringLiteral("background: %1;").arg(Colour(ScreenColor::Locked)));
+    attending->setStyleSheet(QStringLiteral("background: %1;").arg(ScreenColor::Locked.name()));
     w.grdTF40111 = Place(new QTableView(form), "grdTF40111", 60, 2170, 3075, 5750);
 
     auto* student = Frame(form, "fraSTUDENT", QStringLiteral("班級學生"), 3210, 765, 8640, 645,
@@ -222,17 +190,17 @@ ScreenWidgets BuildScreenWidgets(QMainWindow& window) {
     w.Label6->setFrameShape(QFrame::Box);
     w.Label6->setAlignment(Qt::AlignCenter);
     w.Label6->setStyleSheet(QStringLiteral("background: %1; color: %2;")
-                                .arg(Colour(VbColor(0x00FFC0FF)), Colour(VbColor(0x00C00000))));
+                                .arg(VbColor(0x00FFC0FF).name(), VbColor(0x00C00000).name()));
     w.txtREMK = Place(new RemarkBox(receivable), "txtREMK", 495, 4110, 5760, 1065);
     w.txtREMK->setStyleSheet(QStringLiteral("background: white;"));
-    w.cmdTF40120 = Place(new QPushButton(QStringLiteral("☆至學生繳費登錄"), receivable),
-                         "cmdTF40120", 6435, 4440, 2025, 510);
+    w.cmdTF40120 =
+        Command(receivable, QStringLiteral("☆至學生繳費登錄"), "cmdTF40120", 6435, 4440, 2025, 510);
     QFont button = w.cmdTF40120->font();
     button.setPointSizeF(9.75);
     button.setBold(true);
     w.cmdTF40120->setFont(button);
     w.cmdTF40120->setCursor(Qt::PointingHandCursor);
-    w.cmdTF40120->setStyleSheet(QStringLiteral("background: %1;").arg(Colour(VbColor(0x00FFC0FF))));
+    w.cmdTF40120->setStyleSheet(QStringLiteral("background: %1;").arg(VbColor(0x00FFC0FF).name()));
 
     auto* collection = Frame(receivable, "fraCOLLECTION", QStringLiteral("收款狀況"), 120, 5250,
                              8400, 1155, {VbColor(0x00C0FFFF), VbColor(0x00FF00FF), true});
@@ -250,13 +218,8 @@ ScreenWidgets BuildScreenWidgets(QMainWindow& window) {
     w.trg_TF40119_grid = Place(new PickerView(form), "trg_TF40119_grid", 0, 0, 1800, 2610);
     w.trg_TF40119_grid->hide();
 
-    auto* status = new QStatusBar(&window);
-    status->setObjectName(QStringLiteral("stbStatus"));
-    status->setFixedHeight(Px(330));
-    window.setStatusBar(status);
-    w.StatusText = new QLabel(status);
-    w.StatusText->setObjectName(QStringLiteral("stbStatus_Panel1"));
-    status->addWidget(w.StatusText, 1);
+    QStatusBar* status = window.statusBar();
+    w.StatusText = &statusText;
     w.CapsPanel = new QLabel(QStringLiteral("CAPS"), status);
     w.NumPanel = new QLabel(QStringLiteral("NUM"), status);
     w.CapsPanel->setObjectName(QStringLiteral("stbStatus_Caps"));
@@ -295,8 +258,8 @@ void SetupRosterView(QTableView& roster, QAbstractItemModel& model) {
             "QTableView { background: %1; gridline-color: %2;"
             " selection-background-color: palette(highlight); selection-color: white; }"
             " QHeaderView::section { background: %3; color: white; border: 1px solid %2; }")
-            .arg(Colour(ScreenColor::Locked), Colour(VbColor(0x00C0C0C0)),
-                 Colour(VbColor(0x00FF8080))));
+            .arg(ScreenColor::Locked.name(), VbColor(0x00C0C0C0).name(),
+                 VbColor(0x00FF8080).name()));
     roster.setModel(&model);
     for (int column = 0; column < RosterModel::ColumnCount; ++column) {
         const QString heading =

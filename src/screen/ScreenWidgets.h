@@ -43,9 +43,10 @@ struct ScreenWidgets {
     QLabel* NumPanel;
 };
 
-// Builds the controls, menus and status bar into the window; its design size is the size of
-// the area below the menu bar.
-ScreenWidgets BuildScreenWidgets(QMainWindow& window);
+// Builds the controls into the window's client area, its menus, and the key panels into its
+// status bar beside the panel `statusText`; the design size is the size of the area below the
+// menu bar.
+ScreenWidgets BuildScreenWidgets(QMainWindow& window, QWidget& client, QLabel& statusText);
 
 // Column widths, headings and settings of the two grids. The roster's look is set before its
 // model comes, so that its headings are measured once, in their own font.

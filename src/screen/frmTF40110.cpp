@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QShortcut>
 #include <QSignalBlocker>
@@ -54,12 +55,12 @@ void ShowCombo(QComboBox* combo, const ComboState& state) {
 }  // namespace
 
 frmTF40110::frmTF40110(RunContext& run, Dialogs& dialogs, Clock today, QWidget* parent)
-    : QMainWindow(parent),
-      dialogs_(dialogs),
+    : SuiteWindow(dialogs, QStringLiteral("frmTF40110"),
+                  QStringLiteral("學生應收費用維護[*]"),  // marked while edits are unsaved
+                  parent),
       today_(std::move(today)),
       feeGrid_(table_),
-      w_(BuildScreenWidgets(*this)),
-      status_(*this),
+      w_(BuildScreenWidgets(*this, Form(), StatusText())),
       context_{run.Db(), run.BranchCode, dialogs, status_, state_},
       feeLines_(context_, table_, feeGrid_),
       classRoster_(context_, roster_, feeLines_),
@@ -72,10 +73,7 @@ frmTF40110::frmTF40110(RunContext& run, Dialogs& dialogs, Clock today, QWidget* 
       commands_(run, context_, feeLines_, lineCommands_, saving_, deletion_, *this),
       finder_(state_, roster_, classRoster_),
       opening_(context_, selection_, roster_, classRoster_),
-      resizer_(*this, w_.Toolbar1, w_.Toolbar2),
       keyLocks_(new KeyLockPanels(*w_.CapsPanel, *w_.NumPanel, this)) {
-    setObjectName(QStringLiteral("frmTF40110"));
-    setWindowTitle(QStringLiteral("學生應收費用維護[*]"));  // marked while edits are unsaved
     SetupRosterView(*w_.grdTF40111, roster_);
     // Hidden before the rows come, so that no row's label is ever measured; the rest of the
     // grid's look is set as the window loads.
@@ -95,7 +93,7 @@ void frmTF40110::Load(const std::optional<OpeningChoice>& handedOver) {
         FormResizer::CenterForm(*this);
         state_.PickerColor = ScreenColor::Yellow;
         SetupFeeGrid();
-        resizer_.InitFormResize();
+        SetUpResizing(w_.Toolbar1, w_.Toolbar2);
         selection_.LoadLists(today_());
         w_.grdTF40111->setColumnHidden(RosterModel::StartDate, true);
         w_.Label6->setText(QStringLiteral("備\n註\n說\n明"));
@@ -122,7 +120,7 @@ void frmTF40110::Connect() {
     for (auto [combo, state] :
          {std::pair{w_.cboFEE_YM, &state_.cboFEE_YM}, std::pair{w_.cboCLASS, &state_.cboCLASS}}) {
         connect(combo, &QComboBox::editTextChanged, this, [this, state](const QString& text) {
-            if (showing_ || running_) return;
+            if (showing_ || Running()) return;
             state->Text = text;
             state->ListIndex = -1;
         });
@@ -134,7 +132,7 @@ void frmTF40110::Connect() {
             [this] { Handle([this] { selection_.OnRollChosen(false); }); });
     connect(w_.grdTF40111->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) {
-                if (showing_ || running_ || !current.isValid()) return;
+                if (showing_ || Running() || !current.isValid()) return;
                 Handle([this, row = current.row() + 1] { classRoster_.RowChanged(row); });
                 // A refused change is undone once the click that made it has ended: the view
                 // selects the clicked row after making it current.
@@ -144,7 +142,7 @@ void frmTF40110::Connect() {
             });
     // Input the full box refused has put its text back: nothing changed.
     connect(w_.txtREMK, &QPlainTextEdit::textChanged, this, [this] {
-        if (showing_ || running_ || w_.txtREMK->toPlainText() == state_.txtREMK) return;
+        if (showing_ || Running() || w_.txtREMK->toPlainText() == state_.txtREMK) return;
         state_.txtREMK = w_.txtREMK->toPlainText();
         state_.Changed = 1;
         setWindowModified(true);
@@ -180,16 +178,11 @@ void frmTF40110::ChooseClass(int entry) {
     });
 }
 
-// Every handler of a person's action: it runs to its end with the window taking no input,
-// an error of the database layer is shown once, and the window then shows the state.
-void frmTF40110::Handle(const std::function<void()>& handler) {
-    if (running_) return;
-    {
-        const QScopedValueRollback running(running_, true);
-        RunHandler(dialogs_, status_, handler);
-    }
-    if (memory_) memory_->Remember(state_.txtFEE_YM, state_.txtCLASS_NO);
-    ShowState();
+void frmTF40110::Run(const std::function<void()>& handler) {
+    const auto remember = qScopeGuard([this] {
+        if (memory_) memory_->Remember(state_.txtFEE_YM, state_.txtCLASS_NO);
+    });
+    handler();
 }
 
 // The box goes to the student as a click on the roster does, once its handler has ended.
@@ -206,8 +199,7 @@ void frmTF40110::OpenFindBox() {
     findBox_->Open();
 }
 
-void frmTF40110::ShowNow(const QString& text) {
-    w_.StatusText->setText(text);
+void frmTF40110::PaintStatus() {
     ShowState();
     repaint();
 }
@@ -281,11 +273,6 @@ void frmTF40110::EndProgram() {
     emit ProgramEnded(0);
 }
 
-void frmTF40110::resizeEvent(QResizeEvent* event) {
-    QMainWindow::resizeEvent(event);
-    resizer_.ResizeFormControls();
-}
-
 bool frmTF40110::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Wheel) return true;  // a turn of the wheel chooses nothing
     if (watched == w_.cboFEE_YM) return MonthBoxEvent(event);
@@ -356,7 +343,7 @@ void frmTF40110::ConnectEditing() {
 bool frmTF40110::AcceptCell(int row, int gridColumn, const QString& text) {
     bool accepted = true;
     const auto accept = [&] { accepted = cellAcceptance_.Accept(row, gridColumn, text); };
-    if (running_)
+    if (Running())
         RunHandler(dialogs_, status_, accept);
     else
         Handle(accept);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDate>
-#include <QMainWindow>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -24,9 +23,8 @@
 #include "ScreenOpening.h"
 #include "ScreenState.h"
 #include "ScreenWidgets.h"
-#include "StatusReport.h"
 #include "StudentFinder.h"
-#include "layout/FormResizer.h"
+#include "SuiteWindow.h"
 
 class ChoiceMemory;
 class Dialogs;
@@ -36,7 +34,7 @@ struct RunContext;
 
 // The fee window. It shows the screen's state in its controls, hands the person's edits and
 // choices to the screen's logic, and shows the state again when a handler has run.
-class frmTF40110 : public QMainWindow, private StatusPanel, private CommandWindow {
+class frmTF40110 : public SuiteWindow, private CommandWindow {
     Q_OBJECT
   public:
     using Clock = std::function<QDate()>;
@@ -64,19 +62,21 @@ class frmTF40110 : public QMainWindow, private StatusPanel, private CommandWindo
 
   protected:
     void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void ShowNow(const QString& text) override;
+    // The fee month and class chosen are remembered after every handler, errors included; the
+    // logic shows the hourglass itself where it loads.
+    void Run(const std::function<void()>& handler) override;
+    void ShowState() override;
+    // A status text is shown with the state it tells of: the window paints whole.
+    void PaintStatus() override;
     void CommitGridEdit() override;
     int CurrentFeeRow() const override;
     void HideWindow() override;
     void ShowWindow() override;
     void EndProgram() override;
     void ConnectCommands();
-    void Handle(const std::function<void()>& handler);
-    void ShowState();
     void SetupFeeGrid();
     void Connect();
     void ConnectSaving();
@@ -90,14 +90,12 @@ class frmTF40110 : public QMainWindow, private StatusPanel, private CommandWindo
     void OpenPicker();
     void TakePickerChoice(int pickerRow);
 
-    Dialogs& dialogs_;
     Clock today_;
     ScreenState state_;
     FeeLineTable table_;
     FeeGridModel feeGrid_;
     RosterModel roster_;
     ScreenWidgets w_;
-    StatusReport status_;
     ScreenContext context_;
     FeeLines feeLines_;
     ClassRoster classRoster_;
@@ -113,8 +111,8 @@ class frmTF40110 : public QMainWindow, private StatusPanel, private CommandWindo
     ScreenOpening opening_;
     ChoiceMemory* memory_ = nullptr;
     StudentFindBox* findBox_ = nullptr;  // made at the first 查詢
-    FormResizer resizer_;
     KeyLockPanels* keyLocks_;
-    bool running_ = false;  // a handler is running: the controls' own signals are not input
-    bool showing_ = false;  // the state is being shown: changes of the controls are not input
+    // While a handler runs (Running()) the controls' own signals are not input, nor are they
+    // while the state is being shown.
+    bool showing_ = false;
 };
