@@ -5,7 +5,7 @@
 #include "FillText.h"
 #include "OwedPdf.h"
 #include "StatusReport.h"
-#include "data/ProgramLauncher.h"
+#include "launcher/ProgramLauncher.h"
 #include "startup/ProgramHandOver.h"
 #include "startup/RunContext.h"
 #include "text/Dialogs.h"

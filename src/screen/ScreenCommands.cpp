@@ -13,7 +13,7 @@
 #include "LineCommands.h"
 #include "ScreenContext.h"
 #include "ScreenState.h"
-#include "data/ProgramLauncher.h"
+#include "launcher/ProgramLauncher.h"
 #include "startup/ProgramHandOver.h"
 #include "startup/RunContext.h"
 #include "text/Dialogs.h"

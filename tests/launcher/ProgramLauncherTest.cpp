@@ -11,7 +11,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "data/ProgramLauncher.h"
+#include "launcher/ProgramLauncher.h"
 
 namespace {
 
