@@ -16,6 +16,8 @@
 #include "ClassMonthBench.h"
 #include "ClassRoster.h"
 #include "FeeLines.h"
+#include "FormControls.h"
+#include "FormLook.h"
 #include "PeriodSelection.h"
 #include "RawEngine.h"
 #include "RecordingGateway.h"
@@ -248,7 +250,8 @@ class FigureRun {
             },
             [&] {
                 QMainWindow window;
-                BuildScreenWidgets(window);
+                BuildScreenWidgets(window, *BuildSuiteForm(window, QStringLiteral("bare")),
+                                   *BuildStatusBar(window));
                 shown(window);
             },
             3, 11);
