@@ -69,12 +69,12 @@ frmTF40130::frmTF40130(RunContext& run, Dialogs& dialogs, ClassView::Clock now, 
             &frmTF40130::ExportPdf);
     connect(Button(form, "離開", "cmdEXIT", 7840), &QPushButton::clicked, this, &QWidget::close);
 
-    grdTF40130_ = Place(new StudentGridView(form), "grdTF40130", 240, 1200, 11600, 5200);
-    grdTF40130_->setModel(&grid_);
-    grdTF40130_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    grdSTUDENTS_ = Place(new StudentGridView(form), "grdSTUDENTS", 240, 1200, 11600, 5200);
+    grdSTUDENTS_->setModel(&grid_);
+    grdSTUDENTS_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     const int widths[] = {1000, 1200, 900, 1050, 1050, 1050, 1050, 1050, 1050, 800, 800};
     for (int column = 0; column < ClassGridModel::ColumnCount; ++column)
-        grdTF40130_->setColumnWidth(column, Px(widths[column]));
+        grdSTUDENTS_->setColumnWidth(column, Px(widths[column]));
     lblCHOSEN_ = Place(new QLabel(form), "lblCHOSEN", 240, 6450, 11600, 300);
     lblTOTAL_ = Place(new QLabel(form), "lblTOTAL", 240, 6750, 11600, 540);
     lblTOTAL_->setWordWrap(true);
@@ -96,8 +96,8 @@ frmTF40130::frmTF40130(RunContext& run, Dialogs& dialogs, ClassView::Clock now, 
             [this] { Handle([this] { view_.Selection().ChooseOnRoll(false); }); });
     connect(cboCLASS_, &QComboBox::activated, this,
             [this](int index) { Handle([this, index] { view_.Selection().ChooseClass(index); }); });
-    connect(grdTF40130_, &StudentGridView::StudentOpened, this, &frmTF40130::OpenStudent);
-    connect(grdTF40130_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+    connect(grdSTUDENTS_, &StudentGridView::StudentOpened, this, &frmTF40130::OpenStudent);
+    connect(grdSTUDENTS_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         const qsizetype chosen = ChosenStudents().size();
         lblCHOSEN_->setText(chosen == 0 ? QStringLiteral("未選學生：複製與套用對全班學生")
                                         : QStringLiteral("已選 %1 位學生").arg(chosen));
@@ -137,7 +137,7 @@ void frmTF40130::ShowState() {
 
 QStringList frmTF40130::ChosenStudents() const {
     QStringList students;
-    for (const QModelIndex& index : grdTF40130_->selectionModel()->selectedRows())
+    for (const QModelIndex& index : grdSTUDENTS_->selectionModel()->selectedRows())
         students.append(grid_.Rows().at(index.row()).studNo);
     return students;
 }

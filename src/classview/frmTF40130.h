@@ -62,7 +62,7 @@ class frmTF40130 : public SuiteWindow {
     QRadioButton* optON_DUTY_;
     QRadioButton* optOFF_DUTY_;
     QComboBox* cboCLASS_;
-    StudentGridView* grdTF40130_;
+    StudentGridView* grdSTUDENTS_;
     QLabel* lblTOTAL_;
     QLabel* lblCHOSEN_;
 };

@@ -69,7 +69,7 @@ frmTF40120::frmTF40120(RunContext& run, Dialogs& dialogs, Clock now, QWidget* pa
     : SuiteWindow(dialogs, QStringLiteral("frmTF40120"), QStringLiteral("學生繳費登錄"), parent),
       now_(std::move(now)),
       registration_(run.Db(), run.BranchCode, run.UserId, dialogs, status_),
-      pick_(run.Db(), run.BranchCode) {
+      choice_(run.Db(), run.BranchCode) {
     BuildControls();
     Connect();
 }
@@ -112,13 +112,14 @@ void frmTF40120::BuildControls() {
 void frmTF40120::Connect() {
     connect(txtSTUD_NO_, &QLineEdit::returnPressed, this, &frmTF40120::QueryStudent);
     connect(cboFEE_YM_, &QComboBox::activated, this,
-            [this](int index) { Handle([this, index] { pick_.ChooseMonth(index); }); });
+            [this](int index) { Handle([this, index] { choice_.ChooseMonth(index); }); });
     connect(cboCLASS_, &QComboBox::activated, this,
-            [this](int index) { Handle([this, index] { pick_.ChooseClass(index); }); });
+            [this](int index) { Handle([this, index] { choice_.ChooseClass(index); }); });
     connect(cboSTUDENT_, &QComboBox::activated, this, [this](int index) {
         Handle([this, index] {
-            pick_.ChooseStudent(index);
-            if (index > 0) registration_.LoadStudent(pick_.ChosenStudent().studNo, CurrentMonth());
+            choice_.ChooseStudent(index);
+            if (index > 0)
+                registration_.LoadStudent(choice_.ChosenStudent().studNo, CurrentMonth());
         });
     });
     connect(grdRECEIVABLE_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -140,7 +141,7 @@ void frmTF40120::Load(const QString& studNo) {
         const QDateTime now = now_();
         txtPAY_DATE_->setText(
             SlashDate(AdToRocDate(now.date().toString(QStringLiteral("yyyyMMdd")))));
-        pick_.Load(now.date());
+        choice_.Load(now.date());
         if (!studNo.isEmpty()) registration_.LoadStudent(studNo, CurrentMonth());
     });
 }
@@ -153,8 +154,8 @@ void frmTF40120::QueryStudent() {
     Handle([this] {
         // The roster's pick would otherwise still name the student shown before.
         if (registration_.LoadStudent(txtSTUD_NO_->text(), CurrentMonth()) &&
-            pick_.ChosenStudent().studNo != registration_.StudNo())
-            pick_.ChooseStudent(0);
+            choice_.ChosenStudent().studNo != registration_.StudNo())
+            choice_.ChooseStudent(0);
     });
 }
 
@@ -173,10 +174,10 @@ void frmTF40120::DeletePayment() {
 
 void frmTF40120::ShowState() {
     const QScopedValueRollback showing(showing_, true);
-    ShowChoices(*cboFEE_YM_, pick_.Months(), pick_.MonthIndex());
-    ShowChoices(*cboCLASS_, pick_.ClassEntries(), pick_.ClassIndex());
-    ShowChoices(*cboSTUDENT_, pick_.StudentEntries(QStringLiteral("（選擇學生）")),
-                pick_.StudentIndex());
+    ShowChoices(*cboFEE_YM_, choice_.Months(), choice_.MonthIndex());
+    ShowChoices(*cboCLASS_, choice_.ClassEntries(), choice_.ClassIndex());
+    ShowChoices(*cboSTUDENT_, choice_.StudentEntries(QStringLiteral("（選擇學生）")),
+                choice_.StudentIndex());
     if (!registration_.StudNo().isEmpty()) txtSTUD_NO_->setText(registration_.StudNo());
     txtNAME_CHI_->setText(registration_.Name());
     receivables_.Show(registration_.Receivables());

@@ -45,7 +45,7 @@ class frmTF40120 : public SuiteWindow {
 
     Clock now_;
     PaymentRegistration registration_;
-    ClassChoice pick_;
+    ClassChoice choice_;  // the student picked by fee month, class and roster
     ReceivableModel receivables_;
     PaymentModel payments_;
     QLineEdit* txtSTUD_NO_ = nullptr;

@@ -61,7 +61,7 @@ class ClassViewWindowTest : public testing::Test {
             texts.append(grid.data(grid.index(row, column)).toString());
         return texts;
     }
-    StudentGridView* Grid() const { return window->findChild<StudentGridView*>("grdTF40130"); }
+    StudentGridView* Grid() const { return window->findChild<StudentGridView*>("grdSTUDENTS"); }
 
     ClassFixture f{{QStringLiteral("sqlite")}};
     ScriptedDialogs person;
