@@ -18,47 +18,31 @@
 #include "startup/RunContext.h"
 #include "text/Dialogs.h"
 
-void ScreenCommands::ToolbarCommands(const QString& key) {
+void ScreenCommands::ToolbarCommands(Command command) {
     window_.CommitGridEdit();
-    if (key == u"Home") {
-        ExitScreen();
-    } else if (key == u"Save") {
-        saving_.SaveStudentFees();
-    } else if (key == u"AddLine") {
-        context_.state.Changed = 1;  // also when the line command changes nothing
-        lines_.AddLine(window_.CurrentFeeRow());
-    } else if (key == u"DeleteLine") {
-        context_.state.Changed = 1;
-        lines_.DeleteLine(window_.CurrentFeeRow());
-    } else if (key == u"Print") {
-        PrintCommand();
-    }
+    if (command) (this->*command)();
 }
 
-// A toolbar button takes no focus from the grid either: the cell being typed is committed
-// before any of them, 範例 included.
-void ScreenCommands::Toolbar2Commands(const QString& key) {
-    window_.CommitGridEdit();
-    if (key == u"Help")
-        OpenHelpDocument();
-    else if (key == u"End")
-        ExitScreen();
+void ScreenCommands::Leave() {
+    ExitScreen();
 }
 
-// A menu item takes no focus from the grid, so the cell being typed is still open: what it holds
-// belongs to the save or to the question on leaving.
-void ScreenCommands::MenuCommands(const QString& item) {
-    window_.CommitGridEdit();
-    if (item == u"mnuHome" || item == u"mnuEnd")
-        ExitScreen();
-    else if (item == u"mnuSave")
-        saving_.SaveStudentFees();
-    else if (item == u"mnuDelete")
-        deletion_.DeleteStudentFees();
-    else if (item == u"mnuPrint")
-        PrintCommand();
-    else if (item == u"mnuClassView")
-        ClassViewCommand();
+void ScreenCommands::Save() {
+    saving_.SaveStudentFees();
+}
+
+void ScreenCommands::DeleteFees() {
+    deletion_.DeleteStudentFees();
+}
+
+void ScreenCommands::AddLine() {
+    context_.state.Changed = 1;
+    lines_.AddLine(window_.CurrentFeeRow());
+}
+
+void ScreenCommands::DeleteLine() {
+    context_.state.Changed = 1;
+    lines_.DeleteLine(window_.CurrentFeeRow());
 }
 
 bool ScreenCommands::ExitScreen() {

@@ -26,10 +26,20 @@ class ScreenCommands {
           deletion_(deletion),
           window_(window) {}
 
-    // A button of Toolbar1 or Toolbar2 by its key; a menu item by its control name.
-    void ToolbarCommands(const QString& key);
-    void Toolbar2Commands(const QString& key);
-    void MenuCommands(const QString& item);
+    // One of the commands below, as a button of either toolbar, a menu item or F1 runs it. None
+    // of them takes the focus from the fee grid, so the cell being typed is still open: it is
+    // committed first, and what it holds belongs to the command. A button without a command
+    // (查詢, 範例) only commits.
+    using Command = void (ScreenCommands::*)();
+    void ToolbarCommands(Command command);
+
+    // 首頁, 離開, 回前頁: the window is left unless a save the person asked for did not complete.
+    void Leave();
+    void Save();
+    void DeleteFees();
+    // 新增行 and 刪行 mark the screen changed also when the line command changes nothing.
+    void AddLine();
+    void DeleteLine();
 
     // Answers whether the program ends: it stays when a save the person asked for did not
     // complete.

@@ -52,6 +52,7 @@ struct ButtonSpec {
     const char* key;  // empty: the button runs nothing
     const char* toolTip;
     ToolbarIcon icon;
+    QAction** button;  // where the button is kept
 };
 
 QToolBar* Toolbar(QWidget* parent, const char* name, int left, int width, int buttonWidth,
@@ -70,7 +71,7 @@ QToolBar* Toolbar(QWidget* parent, const char* name, int left, int width, int bu
                        " QToolButton { padding: 0px; margin: 0px; max-width: %1px; }")
             .arg(buttonWidth));
     for (const ButtonSpec& spec : buttons) {
-        QAction* action =
+        QAction* action = *spec.button =
             bar->addAction(DrawToolbarIcon(spec.icon), QString::fromUtf8(spec.caption));
         action->setData(QString::fromLatin1(spec.key));
         action->setToolTip(QString::fromUtf8(spec.toolTip));
@@ -81,20 +82,21 @@ QToolBar* Toolbar(QWidget* parent, const char* name, int left, int width, int bu
     return bar;
 }
 
-void BuildMenus(QMainWindow& window) {
+void BuildMenus(QMainWindow& window, ScreenWidgets& w) {
     auto item = [](QMenu* menu, const char* name, const char* caption) {
         QAction* action = menu->addAction(QString::fromUtf8(caption));
         action->setObjectName(QString::fromLatin1(name));
         return action;
     };
     QMenu* file = window.menuBar()->addMenu(QStringLiteral("檔案(&F)"));
-    item(file, "mnuHome", "首頁");
-    item(file, "mnuEnd", "離開");
+    w.mnuHome = item(file, "mnuHome", "首頁");
+    w.mnuEnd = item(file, "mnuEnd", "離開");
     QMenu* data = window.menuBar()->addMenu(QStringLiteral("資料(&D)"));
-    item(data, "mnuSave", "存檔")->setShortcut(QKeySequence::Save);
-    item(data, "mnuDelete", "刪除費用");
-    item(data, "mnuPrint", "列印");
-    item(data, "mnuClassView", "班級收費總覽");
+    w.mnuSave = item(data, "mnuSave", "存檔");
+    w.mnuSave->setShortcut(QKeySequence::Save);
+    w.mnuDelete = item(data, "mnuDelete", "刪除費用");
+    w.mnuPrint = item(data, "mnuPrint", "列印");
+    w.mnuClassView = item(data, "mnuClassView", "班級收費總覽");
 }
 
 // The totals: label, amount box and "元" in two rows of three.
@@ -122,19 +124,22 @@ QLineEdit* Total(QWidget* frame, const char* label, const char* caption, const c
 ScreenWidgets BuildScreenWidgets(QMainWindow& window, QWidget& client, QLabel& statusText) {
     ScreenWidgets w{};
     QWidget* form = &client;
-    BuildMenus(window);
+    BuildMenus(window, w);
 
-    w.Toolbar1 = Toolbar(form, "Toolbar1", 0, 10335, 60,
-                         {{"回前頁", "Home", "回首頁", ToolbarIcon::Home},
-                          {"存檔", "Save", "存檔", ToolbarIcon::Save},
-                          {"新增行", "AddLine", "新增行", ToolbarIcon::AddLine},
-                          {"刪行", "DeleteLine", "刪一行資料", ToolbarIcon::DeleteLine},
-                          {"查詢", "", "使用學生編號或姓名查詢資料", ToolbarIcon::Query},
-                          {"列印", "Print", "列印", ToolbarIcon::Print}});
-    w.Toolbar2 = Toolbar(form, "Toolbar2", 10350, 1500, 31,
-                         {{"範例", "Example", "範例", ToolbarIcon::Example},
-                          {"說明", "Help", "說明", ToolbarIcon::Help},
-                          {"離開", "End", "離開", ToolbarIcon::End}});
+    w.Toolbar1 = Toolbar(
+        form, "Toolbar1", 0, 10335, 60,
+        {{"回前頁", "Home", "回首頁", ToolbarIcon::Home, &w.Toolbar1Buttons.Home},
+         {"存檔", "Save", "存檔", ToolbarIcon::Save, &w.Toolbar1Buttons.Save},
+         {"新增行", "AddLine", "新增行", ToolbarIcon::AddLine, &w.Toolbar1Buttons.AddLine},
+         {"刪行", "DeleteLine", "刪一行資料", ToolbarIcon::DeleteLine,
+          &w.Toolbar1Buttons.DeleteLine},
+         {"查詢", "", "使用學生編號或姓名查詢資料", ToolbarIcon::Query, &w.Toolbar1Buttons.Query},
+         {"列印", "Print", "列印", ToolbarIcon::Print, &w.Toolbar1Buttons.Print}});
+    w.Toolbar2 =
+        Toolbar(form, "Toolbar2", 10350, 1500, 31,
+                {{"範例", "Example", "範例", ToolbarIcon::Example, &w.Toolbar2Buttons.Example},
+                 {"說明", "Help", "說明", ToolbarIcon::Help, &w.Toolbar2Buttons.Help},
+                 {"離開", "End", "離開", ToolbarIcon::End, &w.Toolbar2Buttons.End}});
 
     auto* options = Frame(form, "fraON_DUTY", QString(), 30, 660, 3105, 435);
     w.optON_DUTY =

@@ -4,6 +4,7 @@
 #include "PickerView.h"
 #include "RemarkBox.h"
 
+class QAction;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -18,17 +19,37 @@ class QToolBar;
 struct ScreenWidgets {
     QToolBar* Toolbar1;
     QToolBar* Toolbar2;
+    // The toolbars' buttons by their keys; Query is 查詢, the one button without a key.
+    struct {
+        QAction* Home;
+        QAction* Save;
+        QAction* AddLine;
+        QAction* DeleteLine;
+        QAction* Query;
+        QAction* Print;
+    } Toolbar1Buttons;
+    struct {
+        QAction* Example;
+        QAction* Help;
+        QAction* End;
+    } Toolbar2Buttons;
+    QAction* mnuHome;
+    QAction* mnuEnd;
+    QAction* mnuSave;
+    QAction* mnuDelete;
+    QAction* mnuPrint;
+    QAction* mnuClassView;
     QRadioButton* optON_DUTY;
     QRadioButton* optOFF_DUTY;
     QComboBox* cboFEE_YM;
     QComboBox* cboCLASS;
-    QTableView* grdTF40111;
+    QTableView* grdTF40111;  // the class roster
     QLineEdit* txtSTUD_NO;
     QLineEdit* txtNAME_CHI;
     QLineEdit* txtSTART_DATE;
     QLabel* lblPAID;  // shown while the student month has payments: its lines cannot change
     FeeGridView* trg_TF40111_grid;
-    QLabel* Label6;
+    QLabel* Label6;  // "備註說明", the remark's caption
     RemarkBox* txtREMK;
     QPushButton* cmdTF40120;
     QLineEdit* txtTOT1_AMT;

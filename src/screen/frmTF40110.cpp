@@ -149,26 +149,37 @@ void frmTF40110::Connect() {
     });
 }
 
-// The buttons by their keys, the menu items by their names; F1 anywhere opens the help.
+// Each button, menu item and F1 runs its command; 查詢 then opens the find box.
 void frmTF40110::ConnectCommands() {
-    connect(w_.Toolbar1, &QToolBar::actionTriggered, this, [this](QAction* button) {
-        const QString key = button->data().toString();
-        Handle([this, key] { commands_.ToolbarCommands(key); });
-        if (key.isEmpty()) OpenFindBox();  // 查詢, the one button without a key
-    });
-    connect(w_.Toolbar2, &QToolBar::actionTriggered, this, [this](QAction* button) {
-        Handle([this, key = button->data().toString()] { commands_.Toolbar2Commands(key); });
-    });
-    for (QAction* item : menuBar()->findChildren<QAction*>()) {
-        if (!item->objectName().startsWith(u"mnu")) continue;
-        connect(item, &QAction::triggered, this, [this, name = item->objectName()] {
-            Handle([this, name] { commands_.MenuCommands(name); });
-        });
-    }
+    const auto runs = [this](ScreenCommands::Command command) {
+        return [this, command] { Handle([this, command] { commands_.ToolbarCommands(command); }); };
+    };
+    const auto& bar1 = w_.Toolbar1Buttons;
+    const auto& bar2 = w_.Toolbar2Buttons;
+    const std::pair<QAction*, ScreenCommands::Command> commands[] = {
+        {bar1.Home, &ScreenCommands::Leave},
+        {bar1.Save, &ScreenCommands::Save},
+        {bar1.AddLine, &ScreenCommands::AddLine},
+        {bar1.DeleteLine, &ScreenCommands::DeleteLine},
+        {bar1.Query, nullptr},
+        {bar1.Print, &ScreenCommands::PrintCommand},
+        {bar2.Example, nullptr},
+        {bar2.Help, &ScreenCommands::OpenHelpDocument},
+        {bar2.End, &ScreenCommands::Leave},
+        {w_.mnuHome, &ScreenCommands::Leave},
+        {w_.mnuEnd, &ScreenCommands::Leave},
+        {w_.mnuSave, &ScreenCommands::Save},
+        {w_.mnuDelete, &ScreenCommands::DeleteFees},
+        {w_.mnuPrint, &ScreenCommands::PrintCommand},
+        {w_.mnuClassView, &ScreenCommands::ClassViewCommand},
+    };
+    for (const auto& [action, command] : commands)
+        connect(action, &QAction::triggered, this, runs(command));
+    connect(new QShortcut(Qt::Key_F1, this), &QShortcut::activated, this,
+            runs(&ScreenCommands::OpenHelpDocument));
+    connect(bar1.Query, &QAction::triggered, this, &frmTF40110::OpenFindBox);
     connect(w_.cmdTF40120, &QPushButton::clicked, this,
             [this] { Handle([this] { commands_.PaymentEntryCommand(); }); });
-    connect(new QShortcut(Qt::Key_F1, this), &QShortcut::activated, this,
-            [this] { Handle([this] { commands_.Toolbar2Commands(QStringLiteral("Help")); }); });
 }
 
 void frmTF40110::ChooseClass(int entry) {
