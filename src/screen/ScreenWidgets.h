@@ -48,8 +48,8 @@ struct ScreenWidgets {
     QLineEdit* txtNAME_CHI;
     QLineEdit* txtSTART_DATE;
     QLabel* lblPAID;  // shown while the student month has payments: its lines cannot change
-    FeeGridView* trg_TF40111_grid;
-    QLabel* Label6;  // "備註說明", the remark's caption
+    FeeGridView* trg_TF40111_grid;  // the fee lines
+    QLabel* Label6;                 // "備註說明", the remark's caption
     RemarkBox* txtREMK;
     QPushButton* cmdTF40120;
     QLineEdit* txtTOT1_AMT;
