@@ -1,6 +1,8 @@
 #include "HttpClient.h"
 
 #include <poll.h>
+#include <sys/socket.h>
+#include <sys/time.h>
 
 #include <boost/asio/connect.hpp>
 #include <boost/asio/io_context.hpp>
@@ -19,15 +21,6 @@ using tcp = asio::ip::tcp;
 namespace {
 
 using Failure = HttpResult::Failure;
-using PlainStream = beast::tcp_stream;
-using TlsStream = beast::ssl_stream<beast::tcp_stream>;
-
-// A connection kept for the next request is usable while nothing arrived on it: readable, it
-// was closed by the server (or holds bytes no request asked for).
-bool ClosedWhileIdle(int socket) {
-    pollfd waiting{socket, POLLIN, 0};
-    return poll(&waiting, 1, 0) != 0;
-}
 
 // Beast of this Boost takes its own string_view.
 beast::string_view View(std::string_view text) {
@@ -38,6 +31,111 @@ HttpResult Failed(Failure failure, const beast::error_code& ec) {
     return {failure, 0, {}, {}, ec.message()};
 }
 
+timeval TimeValue(std::chrono::milliseconds time) {
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(time);
+    return {static_cast<time_t>(seconds.count()),
+            static_cast<suseconds_t>((time - seconds).count() * 1000)};
+}
+
+// A connected socket read and written by plain blocking calls, each of which waits at most the
+// time the socket was given (a call that waited longer fails with beast::error::timeout). A
+// call costs the one system call and nothing else: no reactor, no timer to set per operation.
+// Beast's and Asio's synchronous streams, TLS included, run over it.
+class TimedSocket {
+  public:
+    using lowest_layer_type = tcp::socket;
+    using executor_type = tcp::socket::executor_type;
+
+    explicit TimedSocket(tcp::socket socket) : socket_(std::move(socket)) {
+        beast::error_code ignored;
+        socket_.non_blocking(false, ignored);
+    }
+
+    void SetTimes(std::chrono::milliseconds write, std::chrono::milliseconds read) {
+        const timeval sending = TimeValue(write), receiving = TimeValue(read);
+        setsockopt(Handle(), SOL_SOCKET, SO_SNDTIMEO, &sending, sizeof sending);
+        setsockopt(Handle(), SOL_SOCKET, SO_RCVTIMEO, &receiving, sizeof receiving);
+    }
+
+    // A connection kept for the next request is usable while nothing arrived on it: readable,
+    // it was closed by the server (or holds bytes no request asked for).
+    bool ClosedWhileIdle() {
+        pollfd waiting{Handle(), POLLIN, 0};
+        return poll(&waiting, 1, 0) != 0;
+    }
+
+    lowest_layer_type& lowest_layer() { return socket_; }
+    const lowest_layer_type& lowest_layer() const { return socket_; }
+    executor_type get_executor() { return socket_.get_executor(); }
+
+    template <typename Buffers>
+    std::size_t read_some(const Buffers& buffers, beast::error_code& ec) {
+        return Transfer(buffers, ec,
+                        [this](msghdr& message) { return recvmsg(Handle(), &message, 0); });
+    }
+    template <typename Buffers>
+    std::size_t write_some(const Buffers& buffers, beast::error_code& ec) {
+        return Transfer(buffers, ec, [this](msghdr& message) {
+            return sendmsg(Handle(), &message, MSG_NOSIGNAL);
+        });
+    }
+    template <typename Buffers>
+    std::size_t read_some(const Buffers& buffers) {
+        return Thrown([&](beast::error_code& ec) { return read_some(buffers, ec); });
+    }
+    template <typename Buffers>
+    std::size_t write_some(const Buffers& buffers) {
+        return Thrown([&](beast::error_code& ec) { return write_some(buffers, ec); });
+    }
+
+  private:
+    static constexpr std::size_t MaxParts = 16;
+
+    int Handle() { return socket_.native_handle(); }
+
+    template <typename Buffers, typename Call>
+    static std::size_t Transfer(const Buffers& buffers, beast::error_code& ec, Call call) {
+        iovec parts[MaxParts];
+        std::size_t count = 0, size = 0;
+        for (auto part = asio::buffer_sequence_begin(buffers);
+             part != asio::buffer_sequence_end(buffers) && count < MaxParts; ++part) {
+            const asio::const_buffer bytes(*part);
+            parts[count++] = {const_cast<void*>(bytes.data()), bytes.size()};
+            size += bytes.size();
+        }
+        ec = {};
+        if (size == 0) return 0;
+        msghdr message{};
+        message.msg_iov = parts;
+        message.msg_iovlen = count;
+        for (;;) {
+            const ssize_t done = call(message);
+            if (done > 0) return static_cast<std::size_t>(done);
+            if (done == 0) {
+                ec = asio::error::eof;
+                return 0;
+            }
+            if (errno == EINTR) continue;
+            ec = errno == EAGAIN || errno == EWOULDBLOCK
+                     ? beast::error_code(beast::error::timeout)
+                     : beast::error_code(errno, asio::error::get_system_category());
+            return 0;
+        }
+    }
+
+    template <typename Call>
+    static std::size_t Thrown(Call call) {
+        beast::error_code ec;
+        const std::size_t done = call(ec);
+        if (ec) throw boost::system::system_error(ec);
+        return done;
+    }
+
+    tcp::socket socket_;
+};
+
+using TlsStream = beast::ssl_stream<TimedSocket>;
+
 }  // namespace
 
 class HttpClient::Impl {
@@ -47,7 +145,7 @@ class HttpClient::Impl {
 
     HttpResult Send(http::verb method, std::string_view target, std::string_view body,
                     std::string_view contentType) {
-        if (IsOpen() && ClosedWhileIdle(Socket().native_handle())) Close();
+        if (IsOpen() && Socket().ClosedWhileIdle()) Close();
         if (!IsOpen())
             if (HttpResult failed = Connect(); !failed) return failed;
         http::request<http::span_body<const char>> request(method, View(target), 11);
@@ -68,9 +166,7 @@ class HttpClient::Impl {
   private:
     bool IsOpen() const { return plain_ || secure_; }
 
-    tcp::socket& Socket() {
-        return secure_ ? beast::get_lowest_layer(*secure_).socket() : plain_->socket();
-    }
+    TimedSocket& Socket() { return secure_ ? secure_->next_layer() : *plain_; }
 
     void Close() {
         secure_.reset();
@@ -78,25 +174,21 @@ class HttpClient::Impl {
         buffer_.clear();
     }
 
-    // Runs the operation `start` begins until its handler was called; the error it gave.
-    template <typename Start>
-    beast::error_code Run(Start start) {
-        std::optional<beast::error_code> outcome;
-        start([&outcome](beast::error_code ec, auto&&...) { outcome = ec; });
-        io_.restart();
-        while (!outcome && io_.run_one() > 0) {
-        }
-        return outcome.value_or(asio::error::operation_aborted);
-    }
-
     HttpResult Connect() {
         beast::error_code ec;
         tcp::resolver resolver(io_);
         const auto addresses = resolver.resolve(endpoint_.host, std::to_string(endpoint_.port), ec);
         if (ec) return Failed(Failure::Connect, ec);
-        PlainStream stream(io_);
+        beast::tcp_stream stream(io_);
         stream.expires_after(timeouts_.connect);
-        ec = Run([&](auto handler) { stream.async_connect(addresses, std::move(handler)); });
+        std::optional<beast::error_code> outcome;
+        stream.async_connect(addresses, [&outcome](beast::error_code done, const tcp::endpoint&) {
+            outcome = done;
+        });
+        io_.restart();
+        while (!outcome && io_.run_one() > 0) {
+        }
+        ec = outcome.value_or(asio::error::operation_aborted);
         if (ec)
             return Failed(ec == beast::error::timeout ? Failure::ConnectTimeout : Failure::Connect,
                           ec);
@@ -105,27 +197,29 @@ class HttpClient::Impl {
         hostField_ = endpoint_.host.find(':') == std::string::npos
                          ? endpoint_.host + ':' + std::to_string(endpoint_.port)
                          : '[' + endpoint_.host + "]:" + std::to_string(endpoint_.port);
+        TimedSocket socket(stream.release_socket());
         if (!endpoint_.tls) {
-            plain_.emplace(std::move(stream));
+            socket.SetTimes(timeouts_.write, timeouts_.read);
+            plain_.emplace(std::move(socket));
             return {};
         }
         if (HttpResult failed = PrepareTls(); !failed) return failed;
-        secure_.emplace(std::move(stream), *tls_);
+        socket.SetTimes(timeouts_.connect, timeouts_.connect);  // the handshake's
+        secure_.emplace(std::move(socket), *tls_);
         beast::error_code ignored;
         asio::ip::make_address(endpoint_.host, ignored);
         if (ignored)  // a name, not an address: the server may serve several
             SSL_set_tlsext_host_name(secure_->native_handle(), endpoint_.host.c_str());
         secure_->set_verify_mode(asio::ssl::verify_peer);
         secure_->set_verify_callback(asio::ssl::host_name_verification(endpoint_.host));
-        beast::get_lowest_layer(*secure_).expires_after(timeouts_.connect);
-        ec = Run([&](auto handler) {
-            secure_->async_handshake(asio::ssl::stream_base::client, std::move(handler));
-        });
-        if (!ec) return {};
-        Close();
-        return Failed(ec == beast::error::timeout ? Failure::ConnectTimeout : Failure::Tls, ec);
+        secure_->handshake(asio::ssl::stream_base::client, ec);
+        if (ec) {
+            Close();
+            return Failed(ec == beast::error::timeout ? Failure::ConnectTimeout : Failure::Tls, ec);
+        }
+        secure_->next_layer().SetTimes(timeouts_.write, timeouts_.read);
+        return {};
     }
-
     // The TLS settings, made once per client: the system's trusted certificates (or those of
     // SSL_CERT_FILE) as they are when the first connection is made.
     HttpResult PrepareTls() {
@@ -146,19 +240,14 @@ class HttpClient::Impl {
 
     template <typename Stream, typename Request>
     HttpResult Exchange(Stream& stream, Request& request) {
-        auto& timed = beast::get_lowest_layer(stream);
-        timed.expires_after(timeouts_.write);
-        beast::error_code ec =
-            Run([&](auto handler) { http::async_write(stream, request, std::move(handler)); });
+        beast::error_code ec;
+        http::write(stream, request, ec);
         if (ec) return Failed(Failure::Write, ec);
         http::response_parser<http::string_body> parser;
         parser.body_limit(boost::none);  // the service bounds its answers itself
-        timed.expires_after(timeouts_.read);
-        ec = Run(
-            [&](auto handler) { http::async_read(stream, buffer_, parser, std::move(handler)); });
+        http::read(stream, buffer_, parser, ec);
         if (ec)
             return Failed(ec == beast::error::timeout ? Failure::ReadTimeout : Failure::Read, ec);
-        timed.expires_never();
         http::response<http::string_body> response = parser.release();
         const beast::string_view type = response[http::field::content_type];
         HttpResult result{Failure::None,
@@ -175,9 +264,9 @@ class HttpClient::Impl {
     HttpTimeouts timeouts_;
     bool keepAlive_ = true;
     std::string hostField_;
-    asio::io_context io_{1};
+    asio::io_context io_{1};  // for connecting only
     std::optional<asio::ssl::context> tls_;
-    std::optional<PlainStream> plain_;
+    std::optional<TimedSocket> plain_;
     std::optional<TlsStream> secure_;
     beast::flat_buffer buffer_;
 };
