@@ -40,7 +40,7 @@ QString Refusal(int httpStatus) {
 // Writes a body: texts go in as UTF-16 and leave as UTF-8.
 class BodyWriter {
   public:
-    BodyWriter() : writer_(buffer_) {}
+    BodyWriter() : buffer_(nullptr, InitialBytes), writer_(buffer_) {}
 
     void Text(const QString& text) {
         // A lone half of a surrogate pair has no UTF-8 form: it is sent as Qt converts it
@@ -103,12 +103,15 @@ class BodyWriter {
         return false;
     }
 
+    static constexpr std::size_t InitialBytes = 1024;  // a call's body, or most of an answer
+
     rapidjson::StringBuffer buffer_;
     rapidjson::Writer<rapidjson::StringBuffer, rapidjson::UTF16<char16_t>, rapidjson::UTF8<>>
         writer_;
 };
 
-// A body read whole; nothing when it is not JSON in valid UTF-8.
+// A body read whole; nothing when it is not JSON in valid UTF-8. A call's body is read in
+// memory of its own: the parser's default takes 64 KiB from the heap for any body.
 class Body {
   public:
     explicit Body(const QByteArray& bytes) {
@@ -120,7 +123,10 @@ class Body {
     const JsonValue& operator*() const { return document_; }
 
   private:
-    rapidjson::Document document_;
+    static constexpr std::size_t CallBytes = 8 * 1024;  // a call's values, parsed
+    char memory_[CallBytes];
+    rapidjson::MemoryPoolAllocator<> allocator_{memory_, sizeof memory_};
+    rapidjson::Document document_{&allocator_};
 };
 
 // The member of `object` named `key`, the last when it is named twice; null when none.
