@@ -23,6 +23,7 @@
 #include "RemoteService.h"
 #include "ScreenWidgets.h"
 #include "SideBySide.h"
+#include "WireJsonBench.h"
 #include "data/ConnectionText.h"
 #include "data/DbError.h"
 #include "data/DirectGateway.h"
@@ -66,17 +67,26 @@ std::function<void()> FeeLineCalls(std::shared_ptr<Gateway> db,
     };
 }
 
-// The bytes of the fee-line call's body and of its answer for one student month.
-std::pair<std::size_t, std::size_t> CallSizes(BenchDatabase& database, const StudentMonth& sample) {
+// The fee-line statement's answer for one student month, as the service sends it.
+RemoteWire::Answer FeeLineAnswer(BenchDatabase& database, const StudentMonth& sample) {
     DirectGateway db(database.ConnectionText(), QDir::currentPath());
     QString sql = FeeLineStatement(Branch, sample);
-    const QByteArray request =
-        RemoteWire::EncodeArguments({QStringLiteral("0123456789") + sql, QStringLiteral("TF40110")});
     db.OpenResultSet(sql);
     const auto resultSet = db.ResultSet();
-    const QByteArray answer = RemoteWire::EncodeResultSet(resultSet->FieldNames(), resultSet->Rows());
+    RemoteWire::Answer answer{resultSet->FieldNames(), resultSet->Rows()};
     db.ReleaseDataObjects();
-    return {static_cast<std::size_t>(request.size()), static_cast<std::size_t>(answer.size())};
+    return answer;
+}
+
+// The bytes of the fee-line call's body and of its answer for one student month.
+std::pair<std::size_t, std::size_t> CallSizes(BenchDatabase& database, const StudentMonth& sample) {
+    const QString sql = FeeLineStatement(Branch, sample);
+    const QByteArray request = RemoteWire::EncodeArguments(
+        {QStringLiteral("0123456789") + sql, QStringLiteral("TF40110")});
+    const RemoteWire::Answer answer = FeeLineAnswer(database, sample);
+    return {static_cast<std::size_t>(request.size()),
+            static_cast<std::size_t>(
+                RemoteWire::EncodeResultSet(answer.fieldNames, answer.rows).size())};
 }
 
 std::unique_ptr<RawEngine> OpenRaw(const QString& connectionText) {
@@ -316,6 +326,8 @@ class FigureRun {
         } person;
 
         const QList<StudentMonth> samples = database.Samples();
+        for (Figure& figure : WireJsonFigures(FeeLineAnswer(database, samples.first())))
+            Add(std::move(figure));
         const auto direct = [&] {
             return FeeLineCalls(
                 std::make_shared<DirectGateway>(database.ConnectionText(), QDir::currentPath()),
