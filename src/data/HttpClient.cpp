@@ -175,6 +175,20 @@ class HttpClient::Impl {
     }
 
     HttpResult Connect() {
+        tcp::socket socket(io_);
+        if (HttpResult failed = Reach(socket); !failed) return failed;
+        hostField_ = endpoint_.host.find(':') == std::string::npos
+                         ? endpoint_.host + ':' + std::to_string(endpoint_.port)
+                         : '[' + endpoint_.host + "]:" + std::to_string(endpoint_.port);
+        TimedSocket timed(std::move(socket));
+        if (endpoint_.tls) return Handshake(std::move(timed));
+        timed.SetTimes(timeouts_.write, timeouts_.read);
+        plain_.emplace(std::move(timed));
+        return {};
+    }
+
+    // Resolves the host and connects `socket` to it within the connect time.
+    HttpResult Reach(tcp::socket& socket) {
         beast::error_code ec;
         tcp::resolver resolver(io_);
         const auto addresses = resolver.resolve(endpoint_.host, std::to_string(endpoint_.port), ec);
@@ -194,21 +208,19 @@ class HttpClient::Impl {
                           ec);
         // A request is written whole at once; nothing is gained by waiting to fill a segment.
         stream.socket().set_option(tcp::no_delay(true), ec);
-        hostField_ = endpoint_.host.find(':') == std::string::npos
-                         ? endpoint_.host + ':' + std::to_string(endpoint_.port)
-                         : '[' + endpoint_.host + "]:" + std::to_string(endpoint_.port);
-        TimedSocket socket(stream.release_socket());
-        if (!endpoint_.tls) {
-            socket.SetTimes(timeouts_.write, timeouts_.read);
-            plain_.emplace(std::move(socket));
-            return {};
-        }
+        socket = stream.release_socket();
+        return {};
+    }
+
+    // The TLS handshake within the connect time, the server's certificate checked against the
+    // host it was asked for.
+    HttpResult Handshake(TimedSocket socket) {
         if (HttpResult failed = PrepareTls(); !failed) return failed;
-        socket.SetTimes(timeouts_.connect, timeouts_.connect);  // the handshake's
+        socket.SetTimes(timeouts_.connect, timeouts_.connect);
         secure_.emplace(std::move(socket), *tls_);
-        beast::error_code ignored;
-        asio::ip::make_address(endpoint_.host, ignored);
-        if (ignored)  // a name, not an address: the server may serve several
+        beast::error_code ec;
+        asio::ip::make_address(endpoint_.host, ec);
+        if (ec)  // a name, not an address: the server may serve several
             SSL_set_tlsext_host_name(secure_->native_handle(), endpoint_.host.c_str());
         secure_->set_verify_mode(asio::ssl::verify_peer);
         secure_->set_verify_callback(asio::ssl::host_name_verification(endpoint_.host));
@@ -220,6 +232,7 @@ class HttpClient::Impl {
         secure_->next_layer().SetTimes(timeouts_.write, timeouts_.read);
         return {};
     }
+
     // The TLS settings, made once per client: the system's trusted certificates (or those of
     // SSL_CERT_FILE) as they are when the first connection is made.
     HttpResult PrepareTls() {
