@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QList>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <atomic>
 #include <chrono>
+#include <mutex>
 #include <thread>
 
 #include "ClosedPort.h"
@@ -66,6 +69,44 @@ TEST(HttpClientTest, AFailedExchangeSaysWhatFailed) {
     EXPECT_FALSE(none);
     EXPECT_EQ(none.failure, Failure::Connect) << none.why;
     EXPECT_FALSE(none.why.empty());
+}
+
+// Over TLS too: what the server sends after the handshake (TLS 1.3 session tickets) must not make
+// the kept connection look closed, which would cost a handshake per call.
+TEST(HttpClientTest, ATlsConnectionIsKeptToo) {
+    QTemporaryDir tls;
+    const QString certificate = tls.filePath(QStringLiteral("cert.pem"));
+    const QString key = tls.filePath(QStringLiteral("key.pem"));
+    ASSERT_EQ(QProcess::execute(QStringLiteral("openssl"),
+                                {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1",
+                                 "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1",
+                                 "-keyout", key, "-out", certificate}),
+              0);
+    HttpServer::Options options = HttpServer::Options::Loopback();
+    options.certificatePath = certificate.toStdString();
+    options.privateKeyPath = key.toStdString();
+    std::mutex mutex;
+    QList<int> ports;
+    HttpServer server(options, [&](const HttpRequest& request) {
+        const std::lock_guard lock(mutex);
+        ports.append(request.remotePort);
+        return HttpReply{200, QByteArrayLiteral("{}"), {}};
+    });
+    ASSERT_EQ(server.Start(), QString());
+    const QByteArray trusted = qgetenv("SSL_CERT_FILE");
+    qputenv("SSL_CERT_FILE", certificate.toLocal8Bit());
+    HttpClient client({true, "127.0.0.1", server.Port(), {}, {}});
+    for (int i = 0; i < 3; ++i) {
+        const HttpResult result = client.Post("/t", "[]");
+        EXPECT_TRUE(result) << result.why;
+    }
+    if (trusted.isNull())
+        qunsetenv("SSL_CERT_FILE");
+    else
+        qputenv("SSL_CERT_FILE", trusted);
+    const std::lock_guard lock(mutex);
+    ASSERT_EQ(ports.size(), 3);
+    EXPECT_EQ(ports.count(ports.first()), 3);
 }
 
 }  // namespace
