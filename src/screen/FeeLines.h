@@ -3,7 +3,10 @@
 #include <QString>
 #include <QStringList>
 
-#include "StudentMonthSnapshot.h"
+#include <optional>
+
+#include "StudentMonth.h"
+#include "UnshownFeeLines.h"
 
 struct ScreenContext;
 class FeeGridModel;
@@ -21,10 +24,7 @@ class FeeLines {
 
   private:
     StudentMonth CurrentStudentMonth() const;
-    int ReadLines(const QString& statement);
-    QStringList ReadUnlistedKinds(const QString& statement);
-    void ShowReceived(const StudentMonthSnapshot::Rows& payments);
-    void WarnUnshownLines(int listedLines, const QStringList& unlistedKinds);
+    void WarnUnshownLines(const std::optional<UnshownFeeLines>& unshown);
 
     ScreenContext& context_;
     FeeLineTable& table_;
