@@ -2,7 +2,6 @@
 
 #include <QStringBuilder>
 
-#include "BusyPointer.h"
 #include "ClassLists.h"
 #include "FeeLines.h"
 #include "RosterModel.h"
@@ -16,7 +15,7 @@
 #include "text/TextRoutines.h"
 
 void ClassRoster::LoadRoster() {
-    BusyPointer busy;
+    const StatusReport::Working working(context_.status);
     context_.status.ReportStatus(StatusText::RosterQuery);
     roster_.Clear();
     context_.state.RosterRow = 0;
@@ -73,7 +72,7 @@ void ClassRoster::RowChanged(int row) {
     if (student && row != state.RosterRow && savePrompt_ && !savePrompt_->AskSaveChanges()) return;
     state.RosterRow = row;
     if (!student) return;
-    BusyPointer busy;
+    const StatusReport::Working working(context_.status);
     ShowStudent(row);
     feeLines_.LoadFeeLines();
     feeLines_.ComputeTotals();

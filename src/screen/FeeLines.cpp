@@ -1,6 +1,5 @@
 #include "FeeLines.h"
 
-#include "FeeGridModel.h"
 #include "FeeLineTable.h"
 #include "FeeTotals.h"
 #include "ScreenContext.h"
@@ -30,7 +29,6 @@ void FeeLines::LoadFeeLines() {
         state.LoadedMonth = {};
         state.Changed = 0;
         context_.status.ReportStatus(QString());
-        grid_.ReRead();
         return;
     }
     const ShownStudentMonth month =
@@ -44,7 +42,6 @@ void FeeLines::LoadFeeLines() {
     state.txtPAY_AMT_TOT = month.ReceivedTotal();
     state.Changed = 0;
     context_.status.ReportStatus(QString());
-    grid_.Repaint();
     WarnUnshownLines(month.unshown);
 }
 
@@ -66,5 +63,4 @@ void FeeLines::ComputeTotals() {
     state.txtTOT3_AMT = totals.ways[2];
     state.txtTOT12_AMT = totals.receivable;
     state.txtGRAND_TOT = totals.open;
-    grid_.ReRead();
 }

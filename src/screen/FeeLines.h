@@ -9,15 +9,13 @@
 #include "UnshownFeeLines.h"
 
 struct ScreenContext;
-class FeeGridModel;
 class FeeLineTable;
 
 // The current student's fee lines, remark and received sums, and the totals computed from
 // them. Loading also keeps the snapshot of the student month that a save compares with.
 class FeeLines {
   public:
-    FeeLines(ScreenContext& context, FeeLineTable& table, FeeGridModel& grid)
-        : context_(context), table_(table), grid_(grid) {}
+    FeeLines(ScreenContext& context, FeeLineTable& table) : context_(context), table_(table) {}
 
     void LoadFeeLines();
     void ComputeTotals();
@@ -28,5 +26,4 @@ class FeeLines {
 
     ScreenContext& context_;
     FeeLineTable& table_;
-    FeeGridModel& grid_;
 };

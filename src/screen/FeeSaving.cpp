@@ -1,9 +1,7 @@
 #include "FeeSaving.h"
 
-#include "BusyPointer.h"
 #include "CellAcceptance.h"
 #include "ClassRoster.h"
-#include "FeeGridModel.h"
 #include "FeeLineTable.h"
 #include "FeeLines.h"
 #include "FeeStatements.h"
@@ -54,7 +52,7 @@ bool FeeSaving::SaveStudentFees() {
         return false;
     std::optional<Outcome> outcome;
     {
-        BusyPointer busy;
+        const StatusReport::Working working(context_.status);
         context_.status.ReportStatus(Saving);
         outcome = Store();
         context_.status.ReportStatus(QString());
@@ -102,7 +100,6 @@ bool FeeSaving::CheckLines() {
             context_.dialogs.Show(
                 QStringLiteral("第 %1 和第 %2 筆 費用項目 重複, 請更正").arg(r).arg(s), Check,
                 MsgIcon::None);
-            grid_.ReRead();
             return false;
         }
     }

@@ -12,7 +12,6 @@
 
 struct ScreenContext;
 class ClassRoster;
-class FeeGridModel;
 class FeeLines;
 class FeeLineTable;
 
@@ -26,12 +25,11 @@ class FeeSaving : public SavePrompt {
   public:
     using Clock = std::function<QDateTime()>;
 
-    FeeSaving(ScreenContext& context, FeeLineTable& table, FeeLines& feeLines, FeeGridModel& grid,
-              ClassRoster& roster, QString userId, Clock now = &QDateTime::currentDateTime)
+    FeeSaving(ScreenContext& context, FeeLineTable& table, FeeLines& feeLines, ClassRoster& roster,
+              QString userId, Clock now = &QDateTime::currentDateTime)
         : context_(context),
           table_(table),
           feeLines_(feeLines),
-          grid_(grid),
           roster_(roster),
           userId_(std::move(userId)),
           now_(std::move(now)) {}
@@ -62,7 +60,6 @@ class FeeSaving : public SavePrompt {
     ScreenContext& context_;
     FeeLineTable& table_;
     FeeLines& feeLines_;
-    FeeGridModel& grid_;
     ClassRoster& roster_;
     QString userId_;
     Clock now_;

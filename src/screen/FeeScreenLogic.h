@@ -15,7 +15,6 @@
 #include "ScreenOpening.h"
 #include "StudentFinder.h"
 
-class FeeGridModel;
 class FeeLineTable;
 class RosterModel;
 struct ScreenContext;
@@ -24,9 +23,8 @@ struct ScreenContext;
 // context, fee line table and roster: what the window drives, and what tests drive without it.
 // Choosing another month, class or student first offers the unsaved edits for saving.
 struct FeeScreenLogic {
-    FeeScreenLogic(ScreenContext& context, FeeLineTable& table, FeeGridModel& grid,
-                   RosterModel& rosterModel, const QString& userId,
-                   FeeSaving::Clock now = &QDateTime::currentDateTime);
+    FeeScreenLogic(ScreenContext& context, FeeLineTable& table, RosterModel& rosterModel,
+                   const QString& userId, FeeSaving::Clock now = &QDateTime::currentDateTime);
     FeeScreenLogic(const FeeScreenLogic&) = delete;
     FeeScreenLogic& operator=(const FeeScreenLogic&) = delete;
 

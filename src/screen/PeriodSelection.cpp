@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "BusyPointer.h"
 #include "ClassLists.h"
 #include "ClassRoster.h"
 #include "FeeLines.h"
@@ -10,6 +9,7 @@
 #include "SavePrompt.h"
 #include "ScreenContext.h"
 #include "ScreenState.h"
+#include "StatusReport.h"
 #include "data/Gateway.h"
 #include "data/Queries.h"
 #include "text/Dialogs.h"
@@ -56,7 +56,7 @@ void PeriodSelection::LoadClassList() {
 }
 
 void PeriodSelection::MonthChosen() {
-    BusyPointer busy;
+    const StatusReport::Working working(context_.status);
     if (!AskSaveChanges()) return;
     const QString month = context_.state.cboFEE_YM.Text;
     if (month != context_.state.txtFEE_YM) CommitMonth(month);
@@ -74,7 +74,7 @@ bool PeriodSelection::MonthTyped() {
     text = SlashYearMonth(text);
     const QString month = text;
     if (month == context_.state.txtFEE_YM) return true;
-    BusyPointer busy;
+    const StatusReport::Working working(context_.status);
     if (AskSaveChanges()) CommitMonth(month);
     return true;
 }
@@ -86,7 +86,7 @@ void PeriodSelection::CommitMonth(const QString& month) {
 }
 
 void PeriodSelection::ClassChosen() {
-    BusyPointer busy;
+    const StatusReport::Working working(context_.status);
     if (!AskSaveChanges()) return;
     context_.state.txtCLASS_NO = context_.state.ChosenClassKey();
     LoadChosenClass();

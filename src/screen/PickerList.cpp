@@ -3,7 +3,6 @@
 #include <cmath>
 #include <utility>
 
-#include "BusyPointer.h"
 #include "CellAcceptance.h"
 #include "FeeKindLookup.h"
 #include "FeeLineTable.h"
@@ -11,6 +10,7 @@
 #include "PickerModel.h"
 #include "ScreenContext.h"
 #include "ScreenState.h"
+#include "StatusReport.h"
 #include "data/Gateway.h"
 #include "data/Queries.h"
 #include "text/TextRoutines.h"
@@ -34,7 +34,7 @@ QString PickerStatement(const QString& branch, const QString& prefix) {
 
 // Listed before the line changes: when the list statement fails, the line stays as it was.
 void PickerList::Open(int row, int gridColumn, const QString& cellText) {
-    BusyPointer busy;
+    const StatusReport::Working working(context_.status);
     LoadPickerList(PickerStatement(context_.branch, cellText));
     QString& cell = table_.Cell(row, gridColumn + 1);
     typed_.reset();

@@ -61,7 +61,7 @@ frmTF40110::frmTF40110(RunContext& run, Dialogs& dialogs, Clock today, QWidget* 
       w_(BuildScreenWidgets(*this)),
       status_(*this),
       context_{run.Db(), run.BranchCode, dialogs, status_, state_},
-      logic_(context_, table_, feeGrid_, roster_, run.UserId),
+      logic_(context_, table_, roster_, run.UserId),
       commands_(run, context_, logic_.feeLines, logic_.lines, logic_.saving, logic_.deletion,
                 *this),
       resizer_(*this, w_.Toolbar1, w_.Toolbar2),
@@ -178,6 +178,8 @@ void frmTF40110::Handle(const std::function<void()>& handler) {
         const QScopedValueRollback running(running_, true);
         RunHandler(dialogs_, status_, handler);
     }
+    // The grid shows the fee line table as the handler left it.
+    feeGrid_.Refresh();
     if (memory_) memory_->Remember(state_.txtFEE_YM, state_.txtCLASS_NO);
     ShowState();
 }
@@ -200,6 +202,11 @@ void frmTF40110::ShowNow(const QString& text) {
     w_.StatusText->setText(text);
     ShowState();
     repaint();
+}
+
+void frmTF40110::ShowBusy(bool busy) {
+    if (busy && busyDepth_++ == 0) busy_.emplace();
+    if (!busy && --busyDepth_ == 0) busy_.reset();
 }
 
 void frmTF40110::ShowState() {
@@ -368,7 +375,6 @@ void frmTF40110::OpenPicker() {
     bool loaded = false;
     Handle([&] {
         logic_.picker.Open(cell.row() + 1, cell.column(), prefix);
-        feeGrid_.ReRead();
         loaded = true;
     });
     if (!loaded) return;

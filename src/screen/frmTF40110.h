@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "BusyPointer.h"
 #include "CommandWindow.h"
 #include "FeeGridModel.h"
 #include "FeeLineTable.h"
@@ -59,6 +60,7 @@ class frmTF40110 : public QMainWindow, private StatusPanel, private CommandWindo
 
   private:
     void ShowNow(const QString& text) override;
+    void ShowBusy(bool busy) override;
     void CommitGridEdit() override;
     int CurrentFeeRow() const override;
     void HideWindow() override;
@@ -95,6 +97,8 @@ class frmTF40110 : public QMainWindow, private StatusPanel, private CommandWindo
     StudentFindBox* findBox_ = nullptr;  // made at the first 查詢
     FormResizer resizer_;
     KeyLockPanels* keyLocks_;
+    std::optional<BusyPointer> busy_;  // while the logic works
+    int busyDepth_ = 0;
     bool running_ = false;  // a handler is running: the controls' own signals are not input
     bool showing_ = false;  // the state is being shown: changes of the controls are not input
 };

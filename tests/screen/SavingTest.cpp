@@ -695,8 +695,7 @@ TEST_P(RaceTest, NoMessageIsShownWhileTheTurnIsHeld) {
     db.Payment("C1", "200812", "S1", "1", "0001", "100");
     TurnProbingDialogs person(db.Database());
     ScreenContext context{db.Db(), QStringLiteral("01"), person, f.logic.status, f.logic.state};
-    FeeSaving saving(context, f.logic.table, f.logic.feeLines, f.logic.grid, f.logic.roster,
-                     "clerk");
+    FeeSaving saving(context, f.logic.table, f.logic.feeLines, f.logic.roster, "clerk");
     EXPECT_FALSE(saving.SaveStudentFees());
     EXPECT_EQ(person.Texts(), QStringList{Posted});
     EXPECT_EQ(person.heldWhileAsking, 0);

@@ -50,10 +50,16 @@ struct ScreenLogic : ScreenSurroundings, FeeScreenLogic {
     explicit ScreenLogic(Gateway& db, const QString& userId = {},
                          FeeSaving::Clock now = &QDateTime::currentDateTime)
         : ScreenSurroundings(db),
-          FeeScreenLogic(context, table, grid, rosterModel, userId, std::move(now)) {
+          FeeScreenLogic(context, table, rosterModel, userId, std::move(now)) {
         table.WriteLineNumbers();
         selection.SetSavePrompt(&prompt);
         roster.SetSavePrompt(nullptr);
+    }
+
+    // Runs logic as the window runs a handler: the grid then shows what the table holds.
+    void Handle(const std::function<void()>& handler) {
+        handler();
+        grid.Refresh();
     }
 
     // Commits a fee month and chooses a class by its key, as the person would.
