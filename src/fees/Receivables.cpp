@@ -72,11 +72,8 @@ QList<Receivable> ReadReceivables(Gateway& db, const QString& branch, const QStr
 }
 
 QString FeeWayCondition(const QString& branch, const FeeWayKey& key) {
-    return QStringLiteral(" WHERE BRANCH=") + SqlLiteral(branch) +
-           QStringLiteral(" AND CLASS_NO='") + QuoteDoubled(key.month.ClassKey) +
-           QStringLiteral("' AND FEE_YM='") + QuoteDoubled(key.month.FeeMonth) +
-           QStringLiteral("' AND STUD_NO='") + QuoteDoubled(key.month.StudNo) +
-           QStringLiteral("' AND FEE_WAY='") + QuoteDoubled(key.way) + QStringLiteral("'");
+    return QStringLiteral(" WHERE ") + StudentMonthCondition(branch, key.month) +
+           QStringLiteral(" AND FEE_WAY='") + QuoteDoubled(key.way) + QStringLiteral("'");
 }
 
 QList<Payment> ReadPayments(Gateway& db, const QString& branch, const FeeWayKey& key) {
