@@ -4,6 +4,7 @@
 #include "StudentMonthSnapshot.h"
 #include "data/Gateway.h"
 #include "data/Queries.h"
+#include "data/ResultRows.h"
 #include "text/TextRoutines.h"
 
 // Sums as the fee screen's totals: the first lines it shows, each to whole units.
@@ -30,13 +31,10 @@ MonthFigures FiguresOfLines(const QList<MonthLine>& lines) {
 
 std::array<double, 3> ReadReceived(Gateway& db, const QString& branch, const StudentMonth& key) {
     std::array<double, 3> received{};
-    QString sql = StudentMonthPaymentsQuery(branch, key);
-    db.OpenResultSet(sql);
-    for (auto rs = db.ResultSet(); !rs->Eof(); rs->MoveNext()) {
-        const int way = FeeWayIndex(NzText(rs->Field(0)).trimmed());
-        if (way >= 0) received[way] = TextValue(NzText(rs->Field(1)));
-    }
-    db.ReleaseDataObjects();
+    ForEachRow(db, StudentMonthPaymentsQuery(branch, key), [&](const SharedResultSet& row) {
+        const int way = FeeWayIndex(NzText(row.Field(0)));
+        if (way >= 0) received[way] = TextValue(NzText(row.Field(1)));
+    });
     return received;
 }
 

@@ -8,7 +8,6 @@
 #include "ScreenState.h"
 #include "StatusReport.h"
 #include "StudentMonthWrite.h"
-#include "data/Gateway.h"
 #include "text/Dialogs.h"
 #include "text/RocCalendar.h"
 #include "text/TextRoutines.h"

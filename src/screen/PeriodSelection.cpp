@@ -11,7 +11,6 @@
 #include "ScreenState.h"
 #include "StatusReport.h"
 #include "data/Gateway.h"
-#include "data/Queries.h"
 #include "text/Dialogs.h"
 #include "text/RocCalendar.h"
 #include "text/TextRoutines.h"
@@ -35,15 +34,11 @@ void PeriodSelection::LoadClassList() {
     ScreenState& state = context_.state;
     const QString remembered = state.cboCLASS.Text;
     state.ClassKeys = state.ClassNames = QStringList{QString()};
-    QString sql =
-        ClassListStatement(context_.branch, RocYearMonthToAd(state.txtFEE_YM), state.OnRoll);
-    context_.db.OpenResultSet(sql);
-    const auto result = context_.db.ResultSet();
-    for (; !result->Eof(); result->MoveNext()) {
-        state.ClassKeys.append(NzText(result->Field(0)));
-        state.ClassNames.append(NzText(result->Field(1)));
+    for (const ClassEntry& entry : ReadClassList(context_.db, context_.branch,
+                                                 RocYearMonthToAd(state.txtFEE_YM), state.OnRoll)) {
+        state.ClassKeys.append(entry.key);
+        state.ClassNames.append(entry.name);
     }
-    context_.db.ReleaseDataObjects();
 
     ComboState& classes = state.cboCLASS;
     classes = ComboState{};

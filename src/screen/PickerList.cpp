@@ -13,6 +13,7 @@
 #include "StatusReport.h"
 #include "data/Gateway.h"
 #include "data/Queries.h"
+#include "data/ResultRows.h"
 #include "text/TextRoutines.h"
 
 namespace {
@@ -45,12 +46,9 @@ void PickerList::Open(int row, int gridColumn, const QString& cellText) {
 
 void PickerList::LoadPickerList(const QString& statement) {
     QList<PickerEntry> entries;
-    QString sql = statement;
-    context_.db.OpenResultSet(sql);
-    const auto result = context_.db.ResultSet();
-    for (; !result->Eof(); result->MoveNext())
-        entries.append({NzText(result->Field(0)), NzText(result->Field(1))});
-    context_.db.ReleaseDataObjects();
+    ForEachRow(context_.db, statement, [&](const SharedResultSet& row) {
+        entries.append({NzText(row.Field(0)), NzText(row.Field(1))});
+    });
     entries.append(PickerEntry{});
     model_.SetColour(context_.state.PickerColor);
     model_.SetEntries(entries);
