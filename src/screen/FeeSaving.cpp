@@ -3,18 +3,16 @@
 #include "CellAcceptance.h"
 #include "ClassRoster.h"
 #include "FeeLineTable.h"
+#include "FeeWays.h"
 #include "FeeLines.h"
-#include "FeeStatements.h"
 #include "HandlerRun.h"
 #include "MonthChanged.h"
-#include "ProcessingFlag.h"
+#include "MonthWrites.h"
 #include "ScreenContext.h"
 #include "ScreenState.h"
 #include "StatusReport.h"
 #include "StudentMonthWrite.h"
 #include "UnshownFeeLines.h"
-#include "data/Gateway.h"
-#include "data/Queries.h"
 #include "text/Dialogs.h"
 #include "text/RocCalendar.h"
 #include "text/TextRoutines.h"
@@ -24,17 +22,11 @@ namespace {
 const QString Check = QStringLiteral("檢查");
 const QString Saving = QStringLiteral("存檔中...請稍待... ");
 const QString Saved = QStringLiteral("存檔完畢...");
-const QString Z1 = QStringLiteral("Z1");
-const QString Z3 = QStringLiteral("Z3");
 const QString Paragraph = QStringLiteral("\r\n\r\n");
 
 // The roster scrolls back to a remembered row below this one.
 constexpr int RosterRowsInView = 18;
 constexpr int RosterRowsAbove = 10;
-
-bool IsFeeWay(const QString& way) {
-    return way == u"1" || way == u"2" || way == u"3";
-}
 
 QString PaymentsPosted() {
     return QStringList{QStringLiteral("已有入帳資料,"),
@@ -83,7 +75,7 @@ bool FeeSaving::CheckStudent() {
 bool FeeSaving::CheckLines() {
     for (int r = 1; r <= FeeLineTable::MaxFeeLines; ++r) {
         if (!table_.InUse(r)) continue;
-        if (!IsFeeWay(table_.Cell(r, FeeLineTable::FeeWay))) {
+        if (FeeWayIndex(table_.Cell(r, FeeLineTable::FeeWay)) < 0) {
             context_.dialogs.Show(QStringLiteral("第 %1 筆，請輸入期／月收!!").arg(r), Check,
                                   MsgIcon::None);
             return false;
@@ -162,8 +154,11 @@ FeeSaving::Outcome FeeSaving::Write() {
     ScreenState& state = context_.state;
     const StudentMonth key{state.txtCLASS_NO, RocYearMonthToAd(NzText(state.txtFEE_YM)),
                            state.txtSTUD_NO};
-    const StudentMonthWrite write = WriteStudentMonth(
-        context_.db, context_.branch, key, state.LoadedMonth, [&] { return Writes(key); });
+    const StudentMonthWrite write =
+        WriteStudentMonth(context_.db, context_.branch, key, state.LoadedMonth, [&] {
+            return StudentMonthWrites(context_.db, context_.branch, key, ShownFees(), userId_,
+                                      now_);
+        });
     changed_ = write.changed;
     switch (write.end) {
         case StudentMonthWrite::End::Written:
@@ -178,14 +173,18 @@ FeeSaving::Outcome FeeSaving::Write() {
     return Outcome::Incomplete;
 }
 
-QStringList FeeSaving::Writes(const StudentMonth& key) {
-    QStringList writes;
-    if (StoredZ1Lines(context_.db, context_.branch, key) > 0 && !HasZ1Line())
-        writes.append(ResetProcessingFlag(context_.branch, key.ClassKey, key.StudNo));
-    writes.append(LineWrites(key));
-    for (const QString& way : {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")})
-        writes.append(SummaryWrites(key, way));
-    return writes;
+// The lines in row order as the save stores them: amounts to whole units as the grid shows them.
+MonthFees FeeSaving::ShownFees() const {
+    MonthFees fees{context_.state.txtREMK, {}};
+    for (int row = 1; row <= FeeLineTable::MaxFeeLines; ++row) {
+        auto cell = [this, row](int column) { return table_.Cell(row, column); };
+        if (NzText(cell(FeeLineTable::FeeKind)).isEmpty()) continue;
+        fees.lines.append(
+            {row, cell(FeeLineTable::FeeKind), cell(FeeLineTable::FeeWay),
+             AmountValue(cell(FeeLineTable::Amount)), AmountValue(cell(FeeLineTable::Discount)),
+             AmountValue(cell(FeeLineTable::LineTotal)), cell(FeeLineTable::LineRemark)});
+    }
+    return fees;
 }
 
 void FeeSaving::TellNotStored(Outcome outcome) {
@@ -197,37 +196,6 @@ void FeeSaving::TellNotStored(Outcome outcome) {
         context_.dialogs.Show(QStringLiteral("存檔未完成：只寫入了一部分資料。\r\n"
                                              "畫面上的費用仍未存檔，請再存檔一次。"),
                               QStringLiteral("注意"), MsgIcon::Warning);
-}
-
-bool FeeSaving::HasZ1Line() const {
-    for (int row = 1; row <= FeeLineTable::MaxFeeLines; ++row)
-        if (table_.Cell(row, FeeLineTable::FeeKind) == Z1) return true;
-    return false;
-}
-
-QStringList FeeSaving::LineWrites(const StudentMonth& key) {
-    QStringList writes{DeleteLines(context_.branch, key)};
-    for (int row = 1; row <= FeeLineTable::MaxFeeLines; ++row)
-        if (!NzText(table_.Cell(row, FeeLineTable::FeeKind)).isEmpty())
-            writes.append(InsertLine(key, row));
-    return writes;
-}
-
-QStringList FeeSaving::SummaryWrites(const StudentMonth& key, const QString& way) {
-    return SummaryRebuild(context_.db, context_.branch, key, way, userId_, now_);
-}
-
-QString FeeSaving::InsertLine(const StudentMonth& key, int row) const {
-    auto cell = [this, row](int column) { return table_.Cell(row, column); };
-    const StoredLine line{row,
-                          cell(FeeLineTable::FeeKind),
-                          cell(FeeLineTable::FeeWay),
-                          AmountValue(cell(FeeLineTable::Amount)),
-                          AmountValue(cell(FeeLineTable::Discount)),
-                          AmountValue(cell(FeeLineTable::LineTotal)),
-                          cell(FeeLineTable::LineRemark)};
-    return ::InsertLine(context_.branch, key, line, context_.state.txtREMK, userId_,
-                        StampOf(now_()));
 }
 
 bool FeeSaving::AskSaveChanges() {

@@ -8,6 +8,7 @@
 
 #include "SavePrompt.h"
 
+#include "MonthWrites.h"
 #include "StudentMonthSnapshot.h"
 
 struct ScreenContext;
@@ -51,11 +52,7 @@ class FeeSaving : public SavePrompt {
     std::optional<Outcome> Store();
     Outcome Write();
     void TellNotStored(Outcome outcome);
-    QStringList Writes(const StudentMonth& key);
-    bool HasZ1Line() const;
-    QStringList LineWrites(const StudentMonth& key);
-    QStringList SummaryWrites(const StudentMonth& key, const QString& way);
-    QString InsertLine(const StudentMonth& key, int row) const;
+    MonthFees ShownFees() const;
 
     ScreenContext& context_;
     FeeLineTable& table_;
