@@ -3,9 +3,9 @@
 #include "CellAcceptance.h"
 #include "ClassRoster.h"
 #include "FeeLineTable.h"
-#include "FeeWays.h"
 #include "FeeLines.h"
 #include "HandlerRun.h"
+#include "LineChecks.h"
 #include "MonthChanged.h"
 #include "MonthWrites.h"
 #include "ScreenContext.h"
@@ -71,31 +71,18 @@ bool FeeSaving::CheckStudent() {
     return false;
 }
 
-// The first offending line in row order decides; a line's fee way before its duplicates.
 bool FeeSaving::CheckLines() {
-    for (int r = 1; r <= FeeLineTable::MaxFeeLines; ++r) {
-        if (!table_.InUse(r)) continue;
-        if (FeeWayIndex(table_.Cell(r, FeeLineTable::FeeWay)) < 0) {
-            context_.dialogs.Show(QStringLiteral("第 %1 筆，請輸入期／月收!!").arg(r), Check,
-                                  MsgIcon::None);
-            return false;
-        }
-        // A code the lookup did not find would be stored, summed into TFM05 and never shown.
-        if (table_.Cell(r, FeeLineTable::FeeName) == CellAcceptance::UnknownFeeKind()) {
-            context_.dialogs.Show(QStringLiteral("第 %1 筆 費用項目 錯誤, 請更正").arg(r), Check,
-                                  MsgIcon::None);
-            return false;
-        }
-        for (int s = r + 1; s <= FeeLineTable::MaxFeeLines; ++s) {
-            if (table_.Cell(s, FeeLineTable::FeeKind) != table_.Cell(r, FeeLineTable::FeeKind))
-                continue;
-            context_.dialogs.Show(
-                QStringLiteral("第 %1 和第 %2 筆 費用項目 重複, 請更正").arg(r).arg(s), Check,
-                MsgIcon::None);
-            return false;
-        }
-    }
-    return true;
+    const std::optional<LineFault> fault = FirstLineFault(table_, CellAcceptance::UnknownFeeKind());
+    if (!fault) return true;
+    const QString text = fault->kind == LineFault::Kind::NoFeeWay
+                             ? QStringLiteral("第 %1 筆，請輸入期／月收!!").arg(fault->row)
+                         : fault->kind == LineFault::Kind::UnknownFeeKind
+                             ? QStringLiteral("第 %1 筆 費用項目 錯誤, 請更正").arg(fault->row)
+                             : QStringLiteral("第 %1 和第 %2 筆 費用項目 重複, 請更正")
+                                   .arg(fault->row)
+                                   .arg(fault->duplicate);
+    context_.dialogs.Show(text, Check, MsgIcon::None);
+    return false;
 }
 
 bool FeeSaving::CheckPayments() {
