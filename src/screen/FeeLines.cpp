@@ -31,6 +31,9 @@ void FeeLines::LoadFeeLines() {
         context_.status.ReportStatus(QString());
         return;
     }
+    // Until the month is read whole the screen shows none: a save refuses a reading that failed
+    // part-way rather than store the empty grid over lines the person never saw.
+    state.LoadedMonth = {};
     const ShownStudentMonth month =
         ReadShownStudentMonth(context_.db, context_.branch, CurrentStudentMonth());
     table_ = month.table;
