@@ -3,7 +3,6 @@
 #include <QLabel>
 #include <QScopedValueRollback>
 
-#include "BusyPointer.h"
 #include "FormControls.h"
 #include "FormLook.h"
 #include "HandlerRun.h"
@@ -43,6 +42,11 @@ void SuiteWindow::Run(const std::function<void()>& handler) {
 void SuiteWindow::ShowNow(const QString& text) {
     statusText_->setText(text);
     PaintStatus();
+}
+
+void SuiteWindow::ShowBusy(bool busy) {
+    if (busy && busyDepth_++ == 0) busy_.emplace();
+    if (!busy && --busyDepth_ == 0) busy_.reset();
 }
 
 void SuiteWindow::PaintStatus() {

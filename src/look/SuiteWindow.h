@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 
+#include "BusyPointer.h"
 #include "StatusReport.h"
 #include "layout/FormResizer.h"
 
@@ -52,9 +53,13 @@ class SuiteWindow : public QMainWindow, private StatusPanel {
 
   private:
     void ShowNow(const QString& text) override;
+    // The busy pointer while the logic says it works (StatusReport::Working), nested.
+    void ShowBusy(bool busy) override;
 
     QWidget* form_;
     QLabel* statusText_;
     std::optional<FormResizer> resizer_;
+    std::optional<BusyPointer> busy_;
+    int busyDepth_ = 0;
     bool running_ = false;
 };

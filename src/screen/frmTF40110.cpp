@@ -62,25 +62,15 @@ frmTF40110::frmTF40110(RunContext& run, Dialogs& dialogs, Clock today, QWidget* 
       feeGrid_(table_),
       w_(BuildScreenWidgets(*this, Form(), StatusText())),
       context_{run.Db(), run.BranchCode, dialogs, status_, state_},
-      feeLines_(context_, table_, feeGrid_),
-      classRoster_(context_, roster_, feeLines_),
-      selection_(context_, classRoster_, feeLines_),
-      cellAcceptance_(context_, table_, feeLines_),
-      lineCommands_(context_, table_, feeLines_, feeGrid_),
-      picker_(context_, table_, feeLines_, pickerModel_, cellAcceptance_),
-      saving_(context_, table_, feeLines_, feeGrid_, classRoster_, run.UserId),
-      deletion_(context_, feeLines_),
-      commands_(run, context_, feeLines_, lineCommands_, saving_, deletion_, *this),
-      finder_(state_, roster_, classRoster_),
-      opening_(context_, selection_, roster_, classRoster_),
+      logic_(context_, table_, roster_, run.UserId),
+      commands_(run, context_, logic_.feeLines, logic_.lines, logic_.saving, logic_.deletion,
+                *this),
       keyLocks_(new KeyLockPanels(*w_.CapsPanel, *w_.NumPanel, this)) {
     SetupRosterView(*w_.grdTF40111, roster_);
     // Hidden before the rows come, so that no row's label is ever measured; the rest of the
     // grid's look is set as the window loads.
     w_.trg_TF40111_grid->verticalHeader()->hide();
     w_.trg_TF40111_grid->setModel(&feeGrid_);
-    selection_.SetSavePrompt(&saving_);
-    classRoster_.SetSavePrompt(&saving_);
     Connect();
     ConnectCommands();
     ConnectEditing();
@@ -94,10 +84,10 @@ void frmTF40110::Load(const std::optional<OpeningChoice>& handedOver) {
         state_.PickerColor = ScreenColor::Yellow;
         SetupFeeGrid();
         SetUpResizing(w_.Toolbar1, w_.Toolbar2);
-        selection_.LoadLists(today_());
+        logic_.selection.LoadLists(today_());
         w_.grdTF40111->setColumnHidden(RosterModel::StartDate, true);
         w_.Label6->setText(QStringLiteral("備\n註\n說\n明"));
-        opening_.OpenAtStart(handedOver, memory_);
+        logic_.opening.OpenAtStart(handedOver, memory_);
     });
 }
 
@@ -112,7 +102,7 @@ void frmTF40110::Connect() {
     connect(w_.cboFEE_YM, &QComboBox::activated, this, [this](int index) {
         Handle([this, index] {
             state_.cboFEE_YM.Choose(index);
-            selection_.MonthChosen();
+            logic_.selection.MonthChosen();
         });
     });
     connect(w_.cboCLASS, &QComboBox::activated, this, &frmTF40110::ChooseClass);
@@ -127,13 +117,13 @@ void frmTF40110::Connect() {
         combo->installEventFilter(this);
     }
     connect(w_.optON_DUTY, &QRadioButton::clicked, this,
-            [this] { Handle([this] { selection_.OnRollChosen(true); }); });
+            [this] { Handle([this] { logic_.selection.OnRollChosen(true); }); });
     connect(w_.optOFF_DUTY, &QRadioButton::clicked, this,
-            [this] { Handle([this] { selection_.OnRollChosen(false); }); });
+            [this] { Handle([this] { logic_.selection.OnRollChosen(false); }); });
     connect(w_.grdTF40111->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) {
                 if (showing_ || Running() || !current.isValid()) return;
-                Handle([this, row = current.row() + 1] { classRoster_.RowChanged(row); });
+                Handle([this, row = current.row() + 1] { logic_.roster.RowChanged(row); });
                 // A refused change is undone once the click that made it has ended: the view
                 // selects the clicked row after making it current.
                 if (state_.RosterRow != current.row() + 1)
@@ -185,12 +175,14 @@ void frmTF40110::ConnectCommands() {
 void frmTF40110::ChooseClass(int entry) {
     Handle([this, entry] {
         state_.cboCLASS.Choose(entry);
-        selection_.ClassChosen();
+        logic_.selection.ClassChosen();
     });
 }
 
 void frmTF40110::Run(const std::function<void()>& handler) {
-    const auto remember = qScopeGuard([this] {
+    const auto ended = qScopeGuard([this] {
+        // The grid shows the fee line table as the handler left it.
+        feeGrid_.Refresh();
         if (memory_) memory_->Remember(state_.txtFEE_YM, state_.txtCLASS_NO);
     });
     handler();
@@ -202,7 +194,7 @@ void frmTF40110::OpenFindBox() {
         findBox_ = new StudentFindBox(
             [this](const QString& text) {
                 auto outcome = StudentFinder::Outcome::NotFound;
-                Handle([&] { outcome = finder_.GoTo(text); });
+                Handle([&] { outcome = logic_.finder.GoTo(text); });
                 return outcome;
             },
             this);
@@ -265,7 +257,7 @@ void frmTF40110::closeEvent(QCloseEvent* event) {
 void frmTF40110::CommitGridEdit() {
     if (PickerView* picker = w_.trg_TF40119_grid; picker->isVisible()) {
         picker->hide();
-        picker_.Dismiss();
+        logic_.picker.Dismiss();
     }
     w_.trg_TF40111_grid->CommitEdit();
 }
@@ -314,7 +306,7 @@ bool frmTF40110::MonthBoxEvent(QEvent* event) {
         // The list opening or another window coming up is not leaving the box.
         if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason) return false;
         bool accepted = true;
-        Handle([this, &accepted] { accepted = selection_.MonthTyped(); });
+        Handle([this, &accepted] { accepted = logic_.selection.MonthTyped(); });
         if (!accepted)
             QMetaObject::invokeMethod(
                 w_.cboFEE_YM, [this] { w_.cboFEE_YM->setFocus(); }, Qt::QueuedConnection);
@@ -346,14 +338,14 @@ void frmTF40110::ConnectEditing() {
     connect(picker, &PickerView::chosen, this, &frmTF40110::TakePickerChoice);
     connect(picker, &PickerView::dismissed, grid, qOverload<>(&QWidget::setFocus));
     connect(picker, &PickerView::closedWithoutChoice, this,
-            [this] { Handle([this] { picker_.Dismiss(); }); });
+            [this] { Handle([this] { logic_.picker.Dismiss(); }); });
 }
 
 // An edit can reach the grid while a handler runs (a toolbar command commits it first); it
 // is then part of that handler, its errors shown as every handler's are.
 bool frmTF40110::AcceptCell(int row, int gridColumn, const QString& text) {
     bool accepted = true;
-    const auto accept = [&] { accepted = cellAcceptance_.Accept(row, gridColumn, text); };
+    const auto accept = [&] { accepted = logic_.acceptance.Accept(row, gridColumn, text); };
     if (Running())
         RunHandler(dialogs_, status_, accept);
     else
@@ -375,13 +367,12 @@ void frmTF40110::OpenPicker() {
     grid->DiscardEdit();
     bool loaded = false;
     Handle([&] {
-        picker_.Open(cell.row() + 1, cell.column(), prefix);
-        feeGrid_.ReRead();
+        logic_.picker.Open(cell.row() + 1, cell.column(), prefix);
         loaded = true;
     });
     if (!loaded) return;
     // Attached at the first opening: a window never opening the list does not lay it out.
-    if (!w_.trg_TF40119_grid->model()) w_.trg_TF40119_grid->setModel(&pickerModel_);
+    if (!w_.trg_TF40119_grid->model()) w_.trg_TF40119_grid->setModel(&logic_.pickerModel);
     w_.trg_TF40119_grid->OpenUnder(*grid, cell.column(), FeeGridLayout().at(0).width);
 }
 
@@ -389,7 +380,7 @@ void frmTF40110::OpenPicker() {
 void frmTF40110::TakePickerChoice(int pickerRow) {
     FeeGridView* grid = w_.trg_TF40111_grid;
     grid->setFocus();
-    Handle([this, pickerRow] { picker_.Choose(pickerRow, CurrentFeeRow()); });
+    Handle([this, pickerRow] { logic_.picker.Choose(pickerRow, CurrentFeeRow()); });
     QMetaObject::invokeMethod(
         grid,
         [grid] {

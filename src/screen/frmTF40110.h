@@ -5,25 +5,15 @@
 #include <memory>
 #include <optional>
 
-#include "CellAcceptance.h"
-#include "ClassRoster.h"
 #include "CommandWindow.h"
-#include "FeeDeletion.h"
 #include "FeeGridModel.h"
 #include "FeeLineTable.h"
-#include "FeeLines.h"
-#include "FeeSaving.h"
-#include "LineCommands.h"
-#include "PeriodSelection.h"
-#include "PickerList.h"
-#include "PickerModel.h"
+#include "FeeScreenLogic.h"
 #include "RosterModel.h"
 #include "ScreenCommands.h"
 #include "ScreenContext.h"
-#include "ScreenOpening.h"
 #include "ScreenState.h"
 #include "ScreenWidgets.h"
-#include "StudentFinder.h"
 #include "SuiteWindow.h"
 
 class ChoiceMemory;
@@ -65,8 +55,9 @@ class frmTF40110 : public SuiteWindow, private CommandWindow {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    // The fee month and class chosen are remembered after every handler, errors included; the
-    // logic shows the hourglass itself where it loads.
+    // After every handler, errors included, the grid shows the fee line table as the handler
+    // left it and the fee month and class are remembered. The logic shows the busy pointer
+    // itself, through the status seam, where it works.
     void Run(const std::function<void()>& handler) override;
     void ShowState() override;
     // A status text is shown with the state it tells of: the window paints whole.
@@ -97,18 +88,8 @@ class frmTF40110 : public SuiteWindow, private CommandWindow {
     RosterModel roster_;
     ScreenWidgets w_;
     ScreenContext context_;
-    FeeLines feeLines_;
-    ClassRoster classRoster_;
-    PeriodSelection selection_;
-    CellAcceptance cellAcceptance_;
-    LineCommands lineCommands_;
-    PickerModel pickerModel_;
-    PickerList picker_;
-    FeeSaving saving_;
-    FeeDeletion deletion_;
+    FeeScreenLogic logic_;
     ScreenCommands commands_;
-    StudentFinder finder_;
-    ScreenOpening opening_;
     ChoiceMemory* memory_ = nullptr;
     StudentFindBox* findBox_ = nullptr;  // made at the first 查詢
     KeyLockPanels* keyLocks_;
