@@ -28,6 +28,11 @@ class TestWindow : public SuiteWindow {
     void ShowState() override { ++shown; }
 };
 
+bool Hourglass() {
+    return QGuiApplication::overrideCursor() &&
+           QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
+}
+
 class SuiteWindowTest : public testing::Test {
   protected:
     ScriptedDialogs dialogs;
@@ -36,10 +41,7 @@ class SuiteWindowTest : public testing::Test {
 
 TEST_F(SuiteWindowTest, AHandlerRunsWithTheHourglassAndTheStateIsShownAfterIt) {
     bool busy = false;
-    EXPECT_TRUE(window.Handle([&] {
-        busy = QGuiApplication::overrideCursor() &&
-               QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
-    }));
+    EXPECT_TRUE(window.Handle([&] { busy = Hourglass(); }));
     EXPECT_TRUE(busy);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_EQ(window.shown, 1);
@@ -71,6 +73,17 @@ TEST_F(SuiteWindowTest, AnErrorOfTheDatabaseStopsTheHandlerAndIsShownOnce) {
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     // The window takes the next handler.
     EXPECT_TRUE(window.Handle([] {}));
+}
+
+// Work reported through the status seam shows the pointer until the outermost work has ended.
+TEST_F(SuiteWindowTest, TheLogicsWorkShowsTheBusyPointerNested) {
+    {
+        const StatusReport::Working outer(window.Status());
+        EXPECT_TRUE(Hourglass());
+        { const StatusReport::Working inner(window.Status()); }
+        EXPECT_TRUE(Hourglass());
+    }
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(SuiteWindowTest, TheStatusTextStandsInTheFirstPanelOfTheStatusBar) {
