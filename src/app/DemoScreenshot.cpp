@@ -4,7 +4,7 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "frmTF40110.h"
+#include "screen/frmTF40110.h"
 
 void ScheduleDemoScreenshot(frmTF40110& window) {
     const QString path = qEnvironmentVariable("TF40110_DEMO_SCREENSHOT");

@@ -1,6 +1,6 @@
 #include "ClassMonth.h"
 
-#include "ClassLists.h"
+#include "fees/ClassLists.h"
 
 QList<StudentRow> ReadClassMonth(Gateway& db, const QString& branch, const QString& classKey,
                                  const QString& feeMonth, const QStringList& only) {

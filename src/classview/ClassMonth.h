@@ -3,7 +3,7 @@
 #include <QList>
 #include <QString>
 
-#include "MonthFigures.h"
+#include "fees/MonthFigures.h"
 
 class Gateway;
 

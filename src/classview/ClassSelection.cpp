@@ -1,6 +1,6 @@
 #include "ClassSelection.h"
 
-#include "FeeMonthList.h"
+#include "fees/FeeMonthList.h"
 #include "text/Dialogs.h"
 #include "text/RocCalendar.h"
 

@@ -4,7 +4,7 @@
 #include <QList>
 #include <QStringList>
 
-#include "ClassLists.h"
+#include "fees/ClassLists.h"
 
 class Dialogs;
 class Gateway;

@@ -8,7 +8,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "ScreenFonts.h"
+#include "look/ScreenFonts.h"
 
 #include "text/TextRoutines.h"
 

@@ -2,7 +2,7 @@
 
 #include <QList>
 
-#include "MonthLines.h"
+#include "fees/MonthLines.h"
 
 class QWidget;
 

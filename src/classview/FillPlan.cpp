@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "ClassMonth.h"
-#include "MonthFigures.h"
+#include "fees/MonthFigures.h"
 #include "text/TextRoutines.h"
 
 namespace {

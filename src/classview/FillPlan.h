@@ -5,9 +5,9 @@
 #include <QStringList>
 #include <optional>
 
-#include "MonthLines.h"
-#include "MonthWrites.h"
-#include "StudentMonthSnapshot.h"
+#include "fees/MonthLines.h"
+#include "fees/MonthWrites.h"
+#include "fees/StudentMonthSnapshot.h"
 
 class Gateway;
 

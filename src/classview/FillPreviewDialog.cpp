@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "ScreenFonts.h"
+#include "look/ScreenFonts.h"
 
 bool ConfirmFill(QWidget* parent, const QString& title, const QStringList& lines) {
     QDialog dialog(parent);

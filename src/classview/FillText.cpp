@@ -1,7 +1,7 @@
 #include "FillText.h"
 
-#include "FeeWays.h"
 #include "FillPlan.h"
+#include "fees/FeeWays.h"
 #include "text/TextRoutines.h"
 
 QString FillLine(const StudentFill& fill) {

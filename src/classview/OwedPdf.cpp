@@ -8,7 +8,7 @@
 #include <QPdfWriter>
 
 #include "ClassGridModel.h"
-#include "PageDrawing.h"
+#include "look/PageDrawing.h"
 #include "text/RocCalendar.h"
 #include "text/TextRoutines.h"
 

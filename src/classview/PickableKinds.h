@@ -3,7 +3,7 @@
 #include <QList>
 #include <QString>
 
-#include "MonthLines.h"
+#include "fees/MonthLines.h"
 
 class Gateway;
 

@@ -12,10 +12,10 @@
 
 #include "FeePickDialog.h"
 #include "FillPreviewDialog.h"
-#include "FormControls.h"
-#include "HandlerRun.h"
 #include "PickableKinds.h"
 #include "StudentGridView.h"
+#include "look/FormControls.h"
+#include "look/HandlerRun.h"
 #include "startup/RunContext.h"
 #include "text/Dialogs.h"
 #include "text/RocCalendar.h"

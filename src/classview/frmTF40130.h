@@ -4,7 +4,7 @@
 
 #include "ClassGridModel.h"
 #include "ClassView.h"
-#include "SuiteWindow.h"
+#include "look/SuiteWindow.h"
 
 class Dialogs;
 class QComboBox;

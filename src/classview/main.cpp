@@ -1,8 +1,8 @@
 #include <QApplication>
 
 #include "ClassViewBatch.h"
-#include "ProgramForms.h"
 #include "frmTF40130.h"
+#include "look/ProgramForms.h"
 #include "startup/ProgramHandOver.h"
 
 int main(int argc, char** argv) {

@@ -1,9 +1,9 @@
 #include "NoticeLoader.h"
 
-#include "ClassLists.h"
-#include "FeeTotals.h"
-#include "ShownStudentMonth.h"
-#include "StatusReport.h"
+#include "fees/ClassLists.h"
+#include "fees/FeeTotals.h"
+#include "fees/ShownStudentMonth.h"
+#include "look/StatusReport.h"
 #include "text/RocCalendar.h"
 #include "text/TextRoutines.h"
 

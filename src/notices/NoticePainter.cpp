@@ -3,8 +3,8 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 
-#include "FeeWays.h"
-#include "PageDrawing.h"
+#include "fees/FeeWays.h"
+#include "look/PageDrawing.h"
 #include "text/RocCalendar.h"
 
 namespace {

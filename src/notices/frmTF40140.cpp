@@ -8,10 +8,10 @@
 #include <QPrinter>
 #include <QPushButton>
 
-#include "FormControls.h"
 #include "NoticeLoader.h"
 #include "NoticePainter.h"
 #include "NoticePdf.h"
+#include "look/FormControls.h"
 #include "startup/RunContext.h"
 #include "text/Dialogs.h"
 

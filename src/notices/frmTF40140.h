@@ -4,9 +4,9 @@
 #include <functional>
 #include <optional>
 
-#include "ClassChoice.h"
 #include "FeeNotice.h"
-#include "SuiteWindow.h"
+#include "fees/ClassChoice.h"
+#include "look/SuiteWindow.h"
 
 class Dialogs;
 class QComboBox;

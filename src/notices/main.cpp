@@ -3,8 +3,8 @@
 #include <QTimer>
 
 #include "NoticeBatch.h"
-#include "ProgramForms.h"
 #include "frmTF40140.h"
+#include "look/ProgramForms.h"
 #include "startup/ProgramHandOver.h"
 
 int main(int argc, char** argv) {

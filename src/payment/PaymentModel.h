@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Receivables.h"
 #include "RowListModel.h"
+#include "fees/Receivables.h"
 
 // The payments posted to the chosen fee way.
 class PaymentModel : public RowListModel<Payment> {

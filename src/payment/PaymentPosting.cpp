@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "PaymentWrites.h"
+#include "fees/PaymentWrites.h"
 #include "text/Dialogs.h"
 #include "text/RocCalendar.h"
 #include "text/TextRoutines.h"

@@ -3,7 +3,7 @@
 #include <QDateTime>
 #include <QString>
 
-#include "PaymentWrites.h"
+#include "fees/PaymentWrites.h"
 
 class Dialogs;
 class Gateway;

@@ -1,7 +1,7 @@
 #include "PaymentRegistration.h"
 
 #include "PaymentPosting.h"
-#include "StatusReport.h"
+#include "look/StatusReport.h"
 #include "text/Dialogs.h"
 #include "text/TextRoutines.h"
 

@@ -4,7 +4,7 @@
 #include <QList>
 #include <QString>
 
-#include "Receivables.h"
+#include "fees/Receivables.h"
 
 class Dialogs;
 class Gateway;

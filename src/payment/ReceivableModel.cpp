@@ -1,7 +1,7 @@
 #include "ReceivableModel.h"
 
-#include "FeeWays.h"
-#include "VbColor.h"
+#include "fees/FeeWays.h"
+#include "look/VbColor.h"
 #include "text/RocCalendar.h"
 #include "text/TextRoutines.h"
 

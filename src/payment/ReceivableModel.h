@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Receivables.h"
 #include "RowListModel.h"
+#include "fees/Receivables.h"
 
 // The student's receivables, one row per fee month, class and fee way.
 class ReceivableModel : public RowListModel<Receivable> {

@@ -9,8 +9,8 @@
 #include <QScopedValueRollback>
 #include <QTableView>
 
-#include "FormControls.h"
-#include "VbColor.h"
+#include "look/FormControls.h"
+#include "look/VbColor.h"
 #include "startup/RunContext.h"
 #include "text/RocCalendar.h"
 

@@ -3,11 +3,11 @@
 #include <QDateTime>
 #include <functional>
 
-#include "ClassChoice.h"
 #include "PaymentModel.h"
 #include "PaymentRegistration.h"
 #include "ReceivableModel.h"
-#include "SuiteWindow.h"
+#include "fees/ClassChoice.h"
+#include "look/SuiteWindow.h"
 
 class Dialogs;
 class QComboBox;

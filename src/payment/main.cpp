@@ -1,8 +1,8 @@
 #include <QApplication>
 
-#include "MessageBoxDialogs.h"
-#include "SuiteProgram.h"
 #include "frmTF40120.h"
+#include "look/MessageBoxDialogs.h"
+#include "look/SuiteProgram.h"
 #include "startup/RuntimeFolder.h"
 
 // Started with the four tokens of the suite and, fifth, the student to show.

@@ -1,10 +1,10 @@
 #include "CellAcceptance.h"
 
 #include "FeeKindLookup.h"
-#include "FeeLineTable.h"
 #include "FeeLines.h"
 #include "ScreenContext.h"
 #include "ScreenState.h"
+#include "fees/FeeLineTable.h"
 #include "text/Dialogs.h"
 #include "text/TextRoutines.h"
 

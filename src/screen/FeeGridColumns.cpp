@@ -1,6 +1,6 @@
 #include "FeeGridColumns.h"
 
-#include "VbColor.h"
+#include "look/VbColor.h"
 
 const std::array<FeeGridColumn, FeeLineTable::FeeGridColumns>& FeeGridLayout() {
     using namespace ScreenColor;

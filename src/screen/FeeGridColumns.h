@@ -4,7 +4,7 @@
 #include <QString>
 #include <array>
 
-#include "FeeLineTable.h"
+#include "fees/FeeLineTable.h"
 
 // How one column of the fee grid looks. Widths are in twips; an invalid colour means the
 // grid's default.

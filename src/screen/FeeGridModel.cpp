@@ -1,8 +1,8 @@
 #include "FeeGridModel.h"
 
 #include "FeeGridColumns.h"
-#include "FeeLineTable.h"
-#include "VbColor.h"
+#include "fees/FeeLineTable.h"
+#include "look/VbColor.h"
 #include "text/TextRoutines.h"
 
 FeeGridModel::FeeGridModel(const FeeLineTable& table, QObject* parent)

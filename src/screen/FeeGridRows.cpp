@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "FeeLineTable.h"
+#include "fees/FeeLineTable.h"
 #include "text/TextRoutines.h"
 
 namespace {

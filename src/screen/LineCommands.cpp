@@ -1,8 +1,8 @@
 #include "LineCommands.h"
 
-#include "FeeLineTable.h"
 #include "FeeLines.h"
 #include "ScreenContext.h"
+#include "fees/FeeLineTable.h"
 #include "text/Dialogs.h"
 
 void LineCommands::CopyLine(int from, int to) {

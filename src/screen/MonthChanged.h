@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "StudentMonthSnapshot.h"
+#include "fees/StudentMonthSnapshot.h"
 
 class Dialogs;
 class FeeLines;

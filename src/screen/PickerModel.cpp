@@ -1,6 +1,6 @@
 #include "PickerModel.h"
 
-#include "VbColor.h"
+#include "look/VbColor.h"
 
 int PickerModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(entries_.size());

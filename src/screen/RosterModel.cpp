@@ -1,6 +1,6 @@
 #include "RosterModel.h"
 
-#include "VbColor.h"
+#include "look/VbColor.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <QStringList>
 #include <optional>
 
-#include "StudentMonthSnapshot.h"
-#include "UnshownFeeLines.h"
+#include "fees/StudentMonthSnapshot.h"
+#include "fees/UnshownFeeLines.h"
 
 // What a combo box with an edit field holds: its entries, the chosen entry (-1 for none) and
 // the text its edit field shows, which may differ from the chosen entry while the user types.

@@ -17,12 +17,12 @@
 #include "FeeGridColumns.h"
 #include "FeeGridView.h"
 #include "FittedListComboBox.h"
-#include "FormControls.h"
 #include "PickerView.h"
 #include "RemarkBox.h"
 #include "RosterModel.h"
 #include "ToolbarIcons.h"
-#include "VbColor.h"
+#include "look/FormControls.h"
+#include "look/VbColor.h"
 
 namespace {
 

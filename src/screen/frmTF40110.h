@@ -7,14 +7,14 @@
 
 #include "CommandWindow.h"
 #include "FeeGridModel.h"
-#include "FeeLineTable.h"
 #include "FeeScreenLogic.h"
 #include "RosterModel.h"
 #include "ScreenCommands.h"
 #include "ScreenContext.h"
 #include "ScreenState.h"
 #include "ScreenWidgets.h"
-#include "SuiteWindow.h"
+#include "fees/FeeLineTable.h"
+#include "look/SuiteWindow.h"
 
 class ChoiceMemory;
 class Dialogs;

@@ -5,11 +5,11 @@
 
 #include "BatchReads.h"
 #include "Refusals.h"
-#include "StudentMonthTransaction.h"
 #include "data/DbError.h"
 #include "data/Gateway.h"
 #include "data/RemoteWire.h"
 #include "data/StatementKey.h"
+#include "fees/StudentMonthTransaction.h"
 
 namespace {
 
