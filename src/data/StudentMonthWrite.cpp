@@ -17,7 +17,8 @@ StudentMonthWrite WriteStudentMonth(Gateway& db, const QString& branch, const St
         // difference was seen is named.
         if (changed) changed |= ReadStudentMonth(db, branch, key).DifferencesFrom(shown);
         if (changed) return {End::Changed, changed, {}};
-        const auto answers = db.ExecuteAndRead(writes(), StudentMonthQueries(branch, key));
+        const auto answers = db.ExecuteAndRead(TextStatements(writes()),
+                                               TextStatements(StudentMonthQueries(branch, key)));
         if (!answers) return {End::Incomplete, {}, {}};
         transaction.Commit();
         return {End::Written, {}, SnapshotOf(key, *answers)};

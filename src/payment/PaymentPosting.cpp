@@ -66,7 +66,7 @@ using Refusal = std::optional<QString>;
 Refusal Write(Gateway& db, StudentMonthTransaction& tx, const QStringList& writes,
               const QString& work) {
     try {
-        if (!db.ExecuteStatements(writes))
+        if (!db.ExecuteStatements(TextStatements(writes)))
             return work + QStringLiteral("未完成，請重新查詢後再確認入帳資料。");
     } catch (const ReadsChanged&) {
         return QStringLiteral("此學生的應收或入帳資料已被他人變更，本次未") + work +

@@ -312,7 +312,7 @@ TEST_P(PreparedStatementsTest, WritesAtOnceWriteWhatTheirTextsWrite) {
     };
     {
         TransactionGuard guard(Prepared());
-        EXPECT_TRUE(Prepared().ExecuteStatements(writes));
+        EXPECT_TRUE(Prepared().ExecuteStatements(TextStatements(writes)));
         guard.Commit();
     }
     const QString read = QStringLiteral("select * from TFC05 order by BRANCH, FEE_KIND");
@@ -323,7 +323,7 @@ TEST_P(PreparedStatementsTest, WritesAtOnceWriteWhatTheirTextsWrite) {
     {
         // The same writes again, to a state where the first insert fails.
         TransactionGuard guard(Prepared());
-        EXPECT_THROW(Prepared().ExecuteStatements(writes), DbError);
+        EXPECT_THROW(Prepared().ExecuteStatements(TextStatements(writes)), DbError);
     }
     EXPECT_EQ(Read(AsText(), read), written);
 }

@@ -398,12 +398,12 @@ class FaultyGateway : public Gateway {
     // Calls made since the failure was armed.
     int Made() const { return steps_ - armedAt_; }
     short ConnectionMode() const override { return inner_.ConnectionMode(); }
-    void OpenResultSet(QString& statement) override {
+    void OpenResultSet(const SqlStatement& statement) override {
         Step();
         inner_.OpenResultSet(statement);
         SetResult(inner_.ResultSet()->FieldNames(), inner_.ResultSet()->Rows());
     }
-    bool ExecuteStatement(const QString& statement) override {
+    bool ExecuteStatement(const SqlStatement& statement) override {
         Step();
         return inner_.ExecuteStatement(statement);
     }
