@@ -13,8 +13,10 @@
 
 #include "BenchDatabase.h"
 #include "BenchScreen.h"
+#include "ClassLists.h"
 #include "ClassMonthBench.h"
 #include "ClassRoster.h"
+#include "FeeLineStatements.h"
 #include "FeeLines.h"
 #include "PeriodSelection.h"
 #include "RawEngine.h"
@@ -45,9 +47,8 @@ const QString HowToRun = QStringLiteral("build-release/EXEFILE/tf_performance");
 const BenchShape SmallShape{{2, 36}, 1};
 const BenchShape LargeShape{{2, 36}, 160};
 
-long long ReadAll(Gateway& db, const QString& statement) {
-    QString sql = statement;
-    db.OpenResultSet(sql);
+long long ReadAll(Gateway& db, const SqlStatement& statement) {
+    db.OpenResultSet(statement);
     long long fields = 0;
     for (auto rs = db.ResultSet(); !rs->Eof(); rs->MoveNext())
         for (int i = 0; i < rs->FieldNames().size(); ++i) fields += rs->Field(i).isNull() ? 0 : 1;
@@ -76,13 +77,12 @@ std::unique_ptr<RawEngine> OpenRaw(const QString& connectionText) {
 // The statements a class choice needs: the roster, then the first student's month as stored
 // (its received sums included) and fee lines.
 QStringList ChainStatements(Gateway& db, const QString& feeMonth) {
-    const QString roster = RosterStatement(Branch, LargeClass, feeMonth);
-    QString sql = roster;
-    db.OpenResultSet(sql);
+    const SqlStatement roster = RosterStatement(Branch, LargeClass, feeMonth);
+    db.OpenResultSet(roster);
     const StudentMonth first{LargeClass, feeMonth, db.ResultSet()->Field(0).toString()};
     db.ReleaseDataObjects();
-    return QStringList{roster} + StudentMonthQueries(Branch, first) +
-           QStringList{FeeLineStatement(Branch, first)};
+    return Texts(SqlStatements{roster} + StudentMonthQueries(Branch, first) +
+                 SqlStatements{FeeLineStatement(Branch, first)});
 }
 
 class FigureRun {
@@ -125,29 +125,30 @@ class FigureRun {
         const QString e = QString::fromLatin1(engine);
 
         const auto perSample = [&](const QString& name,
-                                   QString (*statement)(const QString&, const StudentMonth&)) {
+                                   SqlStatement (*statement)(const QString&, const StudentMonth&)) {
             qsizetype a = 0, b = 0, c = 0;
             const auto [program, baseline] = MicrosecondsSideBySide(
                 [&] { ReadAll(prepared, statement(Branch, samples[a++ % samples.size()])); },
-                [&] { raw->Read(statement(Branch, samples[b++ % samples.size()])); }, 200);
+                [&] { raw->Read(statement(Branch, samples[b++ % samples.size()]).Text()); }, 200);
             Add({QStringLiteral("%1 (%2)").arg(name, e), program, baseline, QStringLiteral("µs"),
                  1.5});
             const auto [before, baseline2] = MicrosecondsSideBySide(
                 [&] { ReadAll(asText, statement(Branch, samples[c++ % samples.size()])); },
-                [&] { raw->Read(statement(Branch, samples[b++ % samples.size()])); }, 200);
+                [&] { raw->Read(statement(Branch, samples[b++ % samples.size()]).Text()); }, 200);
             Add({QStringLiteral("%1 (%2, no statement cache)").arg(name, e), before, baseline2,
                  QStringLiteral("µs"), 1.5});
         };
         perSample(QStringLiteral("fee lines of one student month"), &FeeLineStatement);
         perSample(QStringLiteral("received sums"), &StudentMonthPaymentsQuery);
 
-        const auto same = [&](const QString& name, const QString& sql, int calls) {
-            const auto [program, baseline] = MicrosecondsSideBySide([&] { ReadAll(prepared, sql); },
-                                                                    [&] { raw->Read(sql); }, calls);
+        const auto same = [&](const QString& name, const SqlStatement& statement, int calls) {
+            const QString sql = statement.Text();
+            const auto [program, baseline] = MicrosecondsSideBySide(
+                [&] { ReadAll(prepared, statement); }, [&] { raw->Read(sql); }, calls);
             Add({QStringLiteral("%1 (%2)").arg(name, e), program, baseline, QStringLiteral("µs"),
                  1.5});
-            const auto [before, baseline2] = MicrosecondsSideBySide([&] { ReadAll(asText, sql); },
-                                                                    [&] { raw->Read(sql); }, calls);
+            const auto [before, baseline2] = MicrosecondsSideBySide(
+                [&] { ReadAll(asText, statement); }, [&] { raw->Read(sql); }, calls);
             Add({QStringLiteral("%1 (%2, no statement cache)").arg(name, e), before, baseline2,
                  QStringLiteral("µs"), 1.5});
         };
@@ -348,7 +349,7 @@ class FigureRun {
                                   .arg(large.Classes())
                                   .arg(small.FeeLineRows() / 1000)
                                   .arg(small.Classes());
-        const QString classList = ClassListStatement(Branch, month, true);
+        const SqlStatement classList = ClassListStatement(Branch, month, true);
         const auto [listLarge, listSmall] = MicrosecondsSideBySide(
             [&] { ReadAll(largeDb, classList); }, [&] { ReadAll(smallDb, classList); }, 50);
         Add({QStringLiteral("class list at %1 (%2)").arg(sizes, e), listLarge, listSmall,
@@ -360,7 +361,7 @@ class FigureRun {
         Add({QStringLiteral("class choice chain at %1 (%2)").arg(sizes, e), chainLarge, chainSmall,
              QStringLiteral("µs"), 1.2});
         const StudentMonth student = small.Samples().first();
-        const QString feeLines = FeeLineStatement(Branch, student);
+        const SqlStatement feeLines = FeeLineStatement(Branch, student);
         const auto [linesLarge, linesSmall] = MicrosecondsSideBySide(
             [&] { ReadAll(largeDb, feeLines); }, [&] { ReadAll(smallDb, feeLines); }, 200);
         Add({QStringLiteral("fee lines at %1 (%2)").arg(sizes, e), linesLarge, linesSmall,

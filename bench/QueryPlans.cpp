@@ -7,7 +7,9 @@
 #include <cstdio>
 
 #include "BenchDatabase.h"
+#include "ClassLists.h"
 #include "ClassRoster.h"
+#include "FeeLineStatements.h"
 #include "FeeLines.h"
 #include "MonthLines.h"
 #include "PeriodSelection.h"
@@ -19,7 +21,7 @@ const BenchShape PlanShape{{4, 24}, 25};
 
 struct Statement {
     const char* name;
-    QString sql;
+    SqlStatement sql;
 };
 
 QList<Statement> LoadChain(const BenchDatabase& database) {
@@ -41,7 +43,7 @@ QList<Statement> LoadChain(const BenchDatabase& database) {
 }
 
 QStringList Plan(Gateway& db, const QString& explain, const Statement& statement) {
-    QString sql = explain + statement.sql;
+    QString sql = explain + statement.sql.Text();
     db.OpenResultSet(sql);
     QStringList lines;
     for (auto rs = db.ResultSet(); !rs->Eof(); rs->MoveNext())

@@ -2,9 +2,9 @@
 
 #include <QHash>
 
+#include "StudentMonthWrite.h"
 #include "data/DbError.h"
 #include "data/DbErrorMessage.h"
-#include "data/StudentMonthWrite.h"
 
 QList<FillResult> FillRun::Run(const QString& classKey, const QString& feeMonth,
                                const FillSource& source, const QList<StudentFill>& preview,
@@ -54,7 +54,7 @@ FillResult FillRun::WriteStudent(const StudentMonth& key, const FillSource& sour
                                  const StudentFill& previewed) {
     std::optional<FillSkip> skipped;
     const StudentMonthWrite write =
-        WriteStudentMonth(db_, branch_, key, previewed.shown, [&]() -> QStringList {
+        WriteStudentMonth(db_, branch_, key, previewed.shown, [&]() -> SqlStatements {
             const StudentFill now = PlanStudent(db_, branch_, key, previewed.name, source);
             if (!now.SameAs(previewed)) {
                 skipped = now.Fills() ? FillSkip::Changed : now.skip;

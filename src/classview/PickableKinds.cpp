@@ -5,11 +5,9 @@
 #include "text/TextRoutines.h"
 
 QList<MonthLine> ReadPickableKinds(Gateway& db, const QString& branch) {
-    QString sql = QStringLiteral(
-                      "SELECT FEE_KIND,FEE_KIND_DESC,FEE_WAY,FEE_AMT FROM TFC05 WHERE "
-                      "BRANCH='") +
-                  QuoteDoubled(branch) +
-                  QStringLiteral("' AND {FN SUBSTRING(FEE_KIND,1,1)}<>'Z' ORDER BY FEE_KIND");
+    SqlStatement sql;
+    sql << u"SELECT FEE_KIND,FEE_KIND_DESC,FEE_WAY,FEE_AMT FROM TFC05 WHERE BRANCH="
+        << SqlText{branch} << u" AND {FN SUBSTRING(FEE_KIND,1,1)}<>'Z' ORDER BY FEE_KIND";
     db.OpenResultSet(sql);
     QList<MonthLine> kinds;
     for (auto rs = db.ResultSet(); !rs->Eof(); rs->MoveNext()) {

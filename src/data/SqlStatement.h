@@ -15,6 +15,14 @@ struct SqlValue {
     friend bool operator==(const SqlValue&, const SqlValue&) = default;
 };
 
+// A text value or a number, to append to a statement with <<.
+struct SqlText {
+    const QString& value;
+};
+struct SqlNumber {
+    double value;
+};
+
 // A statement as it is built: its SQL with a "?" where each value stands, and the values in
 // their order. The direct gateway binds the values to a statement the engine prepared once; the
 // remote gateway and ODBC send the text with each value written in where it stands (Text()),
@@ -40,6 +48,8 @@ class SqlStatement {
         sql_ += sql;
         return *this;
     }
+    SqlStatement& operator<<(SqlText value) { return Literal(value.value); }
+    SqlStatement& operator<<(SqlNumber value) { return Number(value.value); }
     // Appends another statement: its SQL and its values.
     SqlStatement& operator<<(const SqlStatement& more);
     // Appends a text value; written into the text as '...' with its quotes doubled.

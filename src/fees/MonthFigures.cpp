@@ -1,8 +1,8 @@
 #include "MonthFigures.h"
 
+#include "StudentMonthSnapshot.h"
 #include "data/Gateway.h"
 #include "data/Queries.h"
-#include "data/StudentMonthSnapshot.h"
 #include "text/TextRoutines.h"
 
 namespace {
@@ -41,8 +41,7 @@ MonthFigures FiguresOfLines(const QList<MonthLine>& lines) {
 
 std::array<double, 3> ReadReceived(Gateway& db, const QString& branch, const StudentMonth& key) {
     std::array<double, 3> received{};
-    QString sql = StudentMonthPaymentsQuery(branch, key);
-    db.OpenResultSet(sql);
+    db.OpenResultSet(StudentMonthPaymentsQuery(branch, key));
     for (auto rs = db.ResultSet(); !rs->Eof(); rs->MoveNext()) {
         const int way = WayIndex(NzText(rs->Field(0)).trimmed());
         if (way >= 0) received[way] = TextValue(NzText(rs->Field(1)));

@@ -48,9 +48,9 @@ std::optional<QHash<QString, QString>> ParseOptions(const QStringList& options) 
 
 // The keys of the branch's classes numbered `number` (CLASS_NO: "D01" of "114D01").
 QStringList KeysNumbered(RunContext& run, const QString& number) {
-    QString sql = QStringLiteral("SELECT CLASS_KEY FROM TFM02 WHERE BRANCH=") +
-                  SqlLiteral(run.BranchCode) + QStringLiteral(" AND CLASS_NO=") +
-                  SqlLiteral(number);
+    SqlStatement sql;
+    sql << u"SELECT CLASS_KEY FROM TFM02 WHERE BRANCH=" << SqlText{NzText(run.BranchCode)}
+        << u" AND CLASS_NO=" << SqlText{NzText(number)};
     run.Db().OpenResultSet(sql);
     QStringList keys;
     for (auto rs = run.Db().ResultSet(); !rs->Eof(); rs->MoveNext())

@@ -13,10 +13,10 @@
 #include "ScreenContext.h"
 #include "ScreenState.h"
 #include "StatusReport.h"
+#include "StudentMonthWrite.h"
 #include "UnshownFeeLines.h"
 #include "data/Gateway.h"
 #include "data/Queries.h"
-#include "data/StudentMonthWrite.h"
 #include "text/Dialogs.h"
 #include "text/RocCalendar.h"
 #include "text/TextRoutines.h"
@@ -181,13 +181,15 @@ FeeSaving::Outcome FeeSaving::Write() {
     return Outcome::Incomplete;
 }
 
-QStringList FeeSaving::Writes(const StudentMonth& key) {
-    QStringList writes;
+// The clock is read once for the whole save: every statement carries the same moment.
+SqlStatements FeeSaving::Writes(const StudentMonth& key) {
+    const Stamp stamp = StampOf(now_());
+    SqlStatements writes;
     if (StoredZ1Lines(context_.db, context_.branch, key) > 0 && !HasZ1Line())
         writes.append(ResetProcessingFlag(context_.branch, key.ClassKey, key.StudNo));
-    writes.append(LineWrites(key));
+    writes.append(LineWrites(key, stamp));
     for (const QString& way : {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")})
-        writes.append(SummaryWrites(key, way));
+        writes.append(SummaryRebuild(context_.db, context_.branch, key, way, userId_, stamp));
     return writes;
 }
 
@@ -208,19 +210,15 @@ bool FeeSaving::HasZ1Line() const {
     return false;
 }
 
-QStringList FeeSaving::LineWrites(const StudentMonth& key) {
-    QStringList writes{DeleteLines(context_.branch, key)};
+SqlStatements FeeSaving::LineWrites(const StudentMonth& key, const Stamp& stamp) {
+    SqlStatements writes{DeleteLines(context_.branch, key)};
     for (int row = 1; row <= FeeLineTable::MaxFeeLines; ++row)
         if (!NzText(table_.Cell(row, FeeLineTable::FeeKind)).isEmpty())
-            writes.append(InsertLine(key, row));
+            writes.append(InsertLine(key, row, stamp));
     return writes;
 }
 
-QStringList FeeSaving::SummaryWrites(const StudentMonth& key, const QString& way) {
-    return SummaryRebuild(context_.db, context_.branch, key, way, userId_, now_);
-}
-
-QString FeeSaving::InsertLine(const StudentMonth& key, int row) const {
+SqlStatement FeeSaving::InsertLine(const StudentMonth& key, int row, const Stamp& stamp) const {
     auto cell = [this, row](int column) { return table_.Cell(row, column); };
     const StoredLine line{row,
                           cell(FeeLineTable::FeeKind),
@@ -229,8 +227,7 @@ QString FeeSaving::InsertLine(const StudentMonth& key, int row) const {
                           AmountValue(cell(FeeLineTable::Discount)),
                           AmountValue(cell(FeeLineTable::LineTotal)),
                           cell(FeeLineTable::LineRemark)};
-    return ::InsertLine(context_.branch, key, line, context_.state.txtREMK, userId_,
-                        StampOf(now_()));
+    return ::InsertLine(context_.branch, key, line, context_.state.txtREMK, userId_, stamp);
 }
 
 bool FeeSaving::AskSaveChanges() {

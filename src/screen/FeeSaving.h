@@ -8,7 +8,8 @@
 
 #include "SavePrompt.h"
 
-#include "data/StudentMonthSnapshot.h"
+#include "FeeStatements.h"
+#include "StudentMonthSnapshot.h"
 
 struct ScreenContext;
 class ClassRoster;
@@ -53,11 +54,10 @@ class FeeSaving : public SavePrompt {
     std::optional<Outcome> Store();
     Outcome Write();
     void TellNotStored(Outcome outcome);
-    QStringList Writes(const StudentMonth& key);
+    SqlStatements Writes(const StudentMonth& key);
     bool HasZ1Line() const;
-    QStringList LineWrites(const StudentMonth& key);
-    QStringList SummaryWrites(const StudentMonth& key, const QString& way);
-    QString InsertLine(const StudentMonth& key, int row) const;
+    SqlStatements LineWrites(const StudentMonth& key, const Stamp& stamp);
+    SqlStatement InsertLine(const StudentMonth& key, int row, const Stamp& stamp) const;
 
     ScreenContext& context_;
     FeeLineTable& table_;

@@ -10,10 +10,10 @@
 
 #include "SavingFixture.h"
 #include "ServiceRelay.h"
+#include "StudentMonthTransaction.h"
 #include "data/DbError.h"
 #include "data/DirectGateway.h"
 #include "data/RemoteGateway.h"
-#include "data/StudentMonthTransaction.h"
 #include "text/TextRoutines.h"
 
 namespace {
@@ -231,8 +231,8 @@ TEST_P(SavingTest, StampsTheUserAndTheClockAndReadsBeforeItWrites) {
     };
     // The month as stored, compared with the one shown; the reads the writes need; the writes;
     // the month read back for the next save.
-    const QStringList month =
-        heads(StudentMonthQueries("01", {QStringLiteral("C1"), QStringLiteral("200812"), "S1"}));
+    const QStringList month = heads(
+        Texts(StudentMonthQueries("01", {QStringLiteral("C1"), QStringLiteral("200812"), "S1"})));
     QStringList expected = month + QStringList{"select COUNT(*) from"} +
                            QStringList(3, QStringLiteral("select SUM(PAY_AMT) from")) +
                            QStringList{"UPDATE TFM06 SET", "Delete From TFT08", "Insert Into TFT08",

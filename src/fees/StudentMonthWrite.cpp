@@ -1,11 +1,11 @@
 #include "StudentMonthWrite.h"
 
-#include "DbError.h"
-#include "Gateway.h"
+#include "data/DbError.h"
+#include "data/Gateway.h"
 
 StudentMonthWrite WriteStudentMonth(Gateway& db, const QString& branch, const StudentMonth& key,
                                     const StudentMonthSnapshot& shown,
-                                    const std::function<QStringList()>& writes,
+                                    const std::function<SqlStatements()>& writes,
                                     std::chrono::milliseconds wait) {
     using End = StudentMonthWrite::End;
     try {
@@ -17,8 +17,7 @@ StudentMonthWrite WriteStudentMonth(Gateway& db, const QString& branch, const St
         // difference was seen is named.
         if (changed) changed |= ReadStudentMonth(db, branch, key).DifferencesFrom(shown);
         if (changed) return {End::Changed, changed, {}};
-        const auto answers = db.ExecuteAndRead(TextStatements(writes()),
-                                               TextStatements(StudentMonthQueries(branch, key)));
+        const auto answers = db.ExecuteAndRead(writes(), StudentMonthQueries(branch, key));
         if (!answers) return {End::Incomplete, {}, {}};
         transaction.Commit();
         return {End::Written, {}, SnapshotOf(key, *answers)};

@@ -9,24 +9,29 @@
 
 namespace {
 
-QString StudentCondition(const QString& branch, const QString& studNo) {
-    return QStringLiteral(" WHERE BRANCH=") + SqlLiteral(branch) +
-           QStringLiteral(" AND STUD_NO='") + QuoteDoubled(studNo) + QStringLiteral("'");
+SqlStatement StudentCondition(const QString& branch, const QString& studNo) {
+    SqlStatement condition;
+    condition << u" WHERE BRANCH=" << SqlText{NzText(branch)} << u" AND STUD_NO=" << SqlText{studNo};
+    return condition;
 }
 
 // The ordinary row and the "Z3" row (MODIFY_ID 'Z3') of each way, summed apart.
-QString SummaryStatement(const QString& branch, const QString& studNo) {
-    return QStringLiteral("SELECT FEE_YM,CLASS_NO,FEE_WAY,") +
-           QStringLiteral("SUM(CASE WHEN MODIFY_ID='Z3' THEN 0 ELSE COLL_AMT END),") +
-           QStringLiteral("SUM(CASE WHEN MODIFY_ID='Z3' THEN COLL_AMT ELSE 0 END),") +
-           QStringLiteral("SUM(CASE WHEN MODIFY_ID='Z3' THEN 0 ELSE 1 END)") +
-           QStringLiteral(" FROM TFM05") + StudentCondition(branch, studNo) +
-           QStringLiteral(" GROUP BY FEE_YM,CLASS_NO,FEE_WAY");
+SqlStatement SummaryStatement(const QString& branch, const QString& studNo) {
+    SqlStatement sql;
+    sql << u"SELECT FEE_YM,CLASS_NO,FEE_WAY,"
+           u"SUM(CASE WHEN MODIFY_ID='Z3' THEN 0 ELSE COLL_AMT END),"
+           u"SUM(CASE WHEN MODIFY_ID='Z3' THEN COLL_AMT ELSE 0 END),"
+           u"SUM(CASE WHEN MODIFY_ID='Z3' THEN 0 ELSE 1 END)"
+           u" FROM TFM05"
+        << StudentCondition(branch, studNo) << u" GROUP BY FEE_YM,CLASS_NO,FEE_WAY";
+    return sql;
 }
 
-QString PostedStatement(const QString& branch, const QString& studNo) {
-    return QStringLiteral("SELECT FEE_YM,CLASS_NO,FEE_WAY,SUM(PAY_AMT) FROM TFT09") +
-           StudentCondition(branch, studNo) + QStringLiteral(" GROUP BY FEE_YM,CLASS_NO,FEE_WAY");
+SqlStatement PostedStatement(const QString& branch, const QString& studNo) {
+    SqlStatement sql;
+    sql << u"SELECT FEE_YM,CLASS_NO,FEE_WAY,SUM(PAY_AMT) FROM TFT09"
+        << StudentCondition(branch, studNo) << u" GROUP BY FEE_YM,CLASS_NO,FEE_WAY";
+    return sql;
 }
 
 // Latest month first, then class and way.
@@ -52,8 +57,7 @@ QList<Receivable> ReadReceivables(Gateway& db, const QString& branch, const QStr
         way.key = key;
         return way;
     };
-    QString sql = SummaryStatement(branch, studNo);
-    db.OpenResultSet(sql);
+    db.OpenResultSet(SummaryStatement(branch, studNo));
     for (auto rs = db.ResultSet(); !rs->Eof(); rs->MoveNext()) {
         Receivable& way = wayOf(*rs);
         way.receivable = Amount(*rs, 3);
@@ -61,8 +65,7 @@ QList<Receivable> ReadReceivables(Gateway& db, const QString& branch, const QStr
         way.hasOrdinaryRow = Amount(*rs, 5) > 0;
     }
     db.ReleaseDataObjects();
-    sql = PostedStatement(branch, studNo);
-    db.OpenResultSet(sql);
+    db.OpenResultSet(PostedStatement(branch, studNo));
     for (auto rs = db.ResultSet(); !rs->Eof(); rs->MoveNext()) wayOf(*rs).posted = Amount(*rs, 3);
     db.ReleaseDataObjects();
 
@@ -71,18 +74,19 @@ QList<Receivable> ReadReceivables(Gateway& db, const QString& branch, const QStr
     return list;
 }
 
-QString FeeWayCondition(const QString& branch, const FeeWayKey& key) {
-    return QStringLiteral(" WHERE BRANCH=") + SqlLiteral(branch) +
-           QStringLiteral(" AND CLASS_NO='") + QuoteDoubled(key.month.ClassKey) +
-           QStringLiteral("' AND FEE_YM='") + QuoteDoubled(key.month.FeeMonth) +
-           QStringLiteral("' AND STUD_NO='") + QuoteDoubled(key.month.StudNo) +
-           QStringLiteral("' AND FEE_WAY='") + QuoteDoubled(key.way) + QStringLiteral("'");
+SqlStatement FeeWayCondition(const QString& branch, const FeeWayKey& key) {
+    SqlStatement condition;
+    condition << u" WHERE BRANCH=" << SqlText{NzText(branch)} << u" AND CLASS_NO="
+              << SqlText{key.month.ClassKey} << u" AND FEE_YM=" << SqlText{key.month.FeeMonth}
+              << u" AND STUD_NO=" << SqlText{key.month.StudNo} << u" AND FEE_WAY="
+              << SqlText{key.way};
+    return condition;
 }
 
 QList<Payment> ReadPayments(Gateway& db, const QString& branch, const FeeWayKey& key) {
-    QString sql = QStringLiteral(
-                      "SELECT PAY_SEQ,PAY_AMT,PAY_DATE,ENTRY_ID,ENTRY_DATE,ENTRY_TIME FROM TFT09") +
-                  FeeWayCondition(branch, key) + QStringLiteral(" ORDER BY PAY_SEQ");
+    SqlStatement sql;
+    sql << u"SELECT PAY_SEQ,PAY_AMT,PAY_DATE,ENTRY_ID,ENTRY_DATE,ENTRY_TIME FROM TFT09"
+        << FeeWayCondition(branch, key) << u" ORDER BY PAY_SEQ";
     db.OpenResultSet(sql);
     QList<Payment> payments;
     for (auto rs = db.ResultSet(); !rs->Eof(); rs->MoveNext())
@@ -93,6 +97,7 @@ QList<Payment> ReadPayments(Gateway& db, const QString& branch, const FeeWayKey&
 }
 
 QString StudentName(Gateway& db, const QString& branch, const QString& studNo) {
-    return QueryScalar(
-        db, QStringLiteral("SELECT NAME_CHI FROM TFM01") + StudentCondition(branch, studNo));
+    SqlStatement sql;
+    sql << u"SELECT NAME_CHI FROM TFM01" << StudentCondition(branch, studNo);
+    return QueryScalar(db, sql);
 }

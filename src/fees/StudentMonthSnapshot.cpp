@@ -1,23 +1,22 @@
 #include "StudentMonthSnapshot.h"
 
-#include "Gateway.h"
-#include "Queries.h"
-#include "RemoteWire.h"
+#include "data/Gateway.h"
+#include "data/Queries.h"
+#include "data/RemoteWire.h"
 
 namespace {
 
 // The rows of one student month; the student number in the form the save's statements use for
 // the table: trimmed where they delete (TFT08, TFM05), as shown where they sum payments (TFT09).
-QString Where(const QString& branch, const StudentMonth& key, const QString& studNo) {
-    return QStringLiteral(" WHERE BRANCH='") + QuoteDoubled(branch) +
-           QStringLiteral("' AND CLASS_NO='") + QuoteDoubled(key.ClassKey) +
-           QStringLiteral("' AND FEE_YM='") + QuoteDoubled(key.FeeMonth) +
-           QStringLiteral("' AND STUD_NO='") + QuoteDoubled(studNo) + u'\'';
+SqlStatement Where(const QString& branch, const StudentMonth& key, const QString& studNo) {
+    SqlStatement condition;
+    condition << u" WHERE BRANCH=" << SqlText{branch} << u" AND CLASS_NO=" << SqlText{key.ClassKey}
+              << u" AND FEE_YM=" << SqlText{key.FeeMonth} << u" AND STUD_NO=" << SqlText{studNo};
+    return condition;
 }
 
-StudentMonthSnapshot::Rows Read(Gateway& db, const QString& query) {
-    QString sql = query;
-    db.OpenResultSet(sql);
+StudentMonthSnapshot::Rows Read(Gateway& db, const SqlStatement& query) {
+    db.OpenResultSet(query);
     StudentMonthSnapshot::Rows rows = db.ResultSet()->Rows();
     db.ReleaseDataObjects();
     return rows;
@@ -42,35 +41,39 @@ StudentMonthParts StudentMonthSnapshot::DifferencesFrom(const StudentMonthSnapsh
     return parts;
 }
 
-QString StudentMonthLinesQuery(const QString& branch, const StudentMonth& key) {
-    return QStringLiteral(
-               "SELECT DATA_SEQ,FEE_KIND,FEE_WAY,FEE_AMT,DISC_AMT,ADJ_AMT,REMK,REMK2,ENTRY_ID,"
-               "ENTRY_DATE,ENTRY_TIME,MODIFY_ID,MODIFY_DATE,MODIFY_TIME FROM TFT08") +
-           Where(branch, key, key.StudNo.trimmed()) + QStringLiteral(" ORDER BY DATA_SEQ");
+SqlStatement StudentMonthLinesQuery(const QString& branch, const StudentMonth& key) {
+    SqlStatement sql;
+    sql << u"SELECT DATA_SEQ,FEE_KIND,FEE_WAY,FEE_AMT,DISC_AMT,ADJ_AMT,REMK,REMK2,ENTRY_ID,"
+           u"ENTRY_DATE,ENTRY_TIME,MODIFY_ID,MODIFY_DATE,MODIFY_TIME FROM TFT08"
+        << Where(branch, key, key.StudNo.trimmed()) << u" ORDER BY DATA_SEQ";
+    return sql;
 }
 
 // TFM05 has no key: the rows are ordered by every column, so equal months answer alike.
-QString StudentMonthSummaryQuery(const QString& branch, const StudentMonth& key) {
-    return QStringLiteral(
-               "SELECT FEE_WAY,MODIFY_ID,COLL_AMT,PAY_AMT,MONTH_COLL_AMT,MONTH_PAY_AMT,ACCT_EMP,"
-               "ENTRY_ID,ENTRY_DATE,ENTRY_TIME,MODIFY_DATE,MODIFY_TIME FROM TFM05") +
-           Where(branch, key, key.StudNo.trimmed()) +
-           QStringLiteral(" ORDER BY 1,2,3,4,5,6,7,8,9,10,11,12");
+SqlStatement StudentMonthSummaryQuery(const QString& branch, const StudentMonth& key) {
+    SqlStatement sql;
+    sql << u"SELECT FEE_WAY,MODIFY_ID,COLL_AMT,PAY_AMT,MONTH_COLL_AMT,MONTH_PAY_AMT,ACCT_EMP,"
+           u"ENTRY_ID,ENTRY_DATE,ENTRY_TIME,MODIFY_DATE,MODIFY_TIME FROM TFM05"
+        << Where(branch, key, key.StudNo.trimmed()) << u" ORDER BY 1,2,3,4,5,6,7,8,9,10,11,12";
+    return sql;
 }
 
-QString StudentMonthPaymentsQuery(const QString& branch, const StudentMonth& key) {
-    return QStringLiteral("SELECT FEE_WAY,SUM(PAY_AMT) FROM TFT09") +
-           Where(branch, key, key.StudNo) + QStringLiteral(" GROUP BY FEE_WAY ORDER BY FEE_WAY");
+SqlStatement StudentMonthPaymentsQuery(const QString& branch, const StudentMonth& key) {
+    SqlStatement sql;
+    sql << u"SELECT FEE_WAY,SUM(PAY_AMT) FROM TFT09" << Where(branch, key, key.StudNo)
+        << u" GROUP BY FEE_WAY ORDER BY FEE_WAY";
+    return sql;
 }
 
-QStringList StudentMonthQueries(const QString& branch, const StudentMonth& key) {
+SqlStatements StudentMonthQueries(const QString& branch, const StudentMonth& key) {
     return {StudentMonthLinesQuery(branch, key), StudentMonthSummaryQuery(branch, key),
             StudentMonthPaymentsQuery(branch, key)};
 }
 
 StudentMonthSnapshot ReadStudentMonth(Gateway& db, const QString& branch, const StudentMonth& key) {
     QVector<StudentMonthSnapshot::Rows> answers;
-    for (const QString& query : StudentMonthQueries(branch, key)) answers.append(Read(db, query));
+    for (const SqlStatement& query : StudentMonthQueries(branch, key))
+        answers.append(Read(db, query));
     return SnapshotOf(key, answers);
 }
 
@@ -81,7 +84,7 @@ StudentMonthSnapshot SnapshotOf(const StudentMonth& key,
 
 StudentMonthParts PartsReadBy(const QStringList& queries, const QString& branch,
                               const StudentMonth& key) {
-    const QStringList own = StudentMonthQueries(branch, key);
+    const QStringList own = Texts(StudentMonthQueries(branch, key));
     const StudentMonthPart parts[] = {StudentMonthPart::Lines, StudentMonthPart::Summary,
                                       StudentMonthPart::Payments};
     StudentMonthParts read;
