@@ -11,7 +11,8 @@ namespace {
 
 SqlStatement StudentCondition(const QString& branch, const QString& studNo) {
     SqlStatement condition;
-    condition << u" WHERE BRANCH=" << SqlText{NzText(branch)} << u" AND STUD_NO=" << SqlText{studNo};
+    condition << u" WHERE BRANCH=" << SqlText{NzText(branch)} << u" AND STUD_NO="
+              << SqlText{studNo};
     return condition;
 }
 

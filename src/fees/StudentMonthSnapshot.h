@@ -3,9 +3,9 @@
 #include <QFlags>
 #include <QStringList>
 
-#include "data/SqlStatement.h"
 #include <QVariant>
 #include <QVector>
+#include "data/SqlStatement.h"
 
 #include "StudentMonth.h"
 
