@@ -354,6 +354,11 @@ class FigureRun {
             [&] { ReadAll(largeDb, classList); }, [&] { ReadAll(smallDb, classList); }, 50);
         Add({QStringLiteral("class list at %1 (%2)").arg(sizes, e), listLarge, listSmall,
              QStringLiteral("µs"), 1.2});
+        const SqlStatement roster = RosterStatement(Branch, LargeClass, month);
+        const auto [rosterLarge, rosterSmall] = MicrosecondsSideBySide(
+            [&] { ReadAll(largeDb, roster); }, [&] { ReadAll(smallDb, roster); }, 50);
+        Add({QStringLiteral("roster at %1 (%2)").arg(sizes, e), rosterLarge, rosterSmall,
+             QStringLiteral("µs"), 1.2});
         BenchScreen largeChoice(largeDb, Branch, month);
         BenchScreen smallChoice(smallDb, Branch, month);
         const auto [chainLarge, chainSmall] = MicrosecondsSideBySide(

@@ -71,6 +71,8 @@ class SqlStatement {
     friend bool operator==(const SqlStatement& a, const SqlStatement& b) {
         return a.sql_ == b.sql_ && a.values_ == b.values_;
     }
+    // A statement is compared with a text by its Text(), never by being made from the text.
+    friend bool operator==(const SqlStatement&, const QString&) = delete;
 
   private:
     SqlStatement& Value(SqlValue::Kind kind, QString text);
