@@ -8,11 +8,13 @@ namespace {
 
 // The rows of one student month; the student number in the form the save's statements use for
 // the table: trimmed where they delete (TFT08, TFM05), as shown where they sum payments (TFT09).
-SqlStatement Where(const QString& branch, const StudentMonth& key, const QString& studNo) {
-    SqlStatement condition;
-    condition << u" WHERE BRANCH=" << SqlText{branch} << u" AND CLASS_NO=" << SqlText{key.ClassKey}
-              << u" AND FEE_YM=" << SqlText{key.FeeMonth} << u" AND STUD_NO=" << SqlText{studNo};
-    return condition;
+SqlStatement MonthQuery(QStringView selectFrom, const QString& branch, const StudentMonth& key,
+                        const QString& studNo, QStringView order) {
+    SqlStatement sql;
+    sql << selectFrom << u" WHERE BRANCH=" << SqlText{branch} << u" AND CLASS_NO="
+        << SqlText{key.ClassKey} << u" AND FEE_YM=" << SqlText{key.FeeMonth} << u" AND STUD_NO="
+        << SqlText{studNo} << order;
+    return sql;
 }
 
 StudentMonthSnapshot::Rows Read(Gateway& db, const SqlStatement& query) {
@@ -42,27 +44,23 @@ StudentMonthParts StudentMonthSnapshot::DifferencesFrom(const StudentMonthSnapsh
 }
 
 SqlStatement StudentMonthLinesQuery(const QString& branch, const StudentMonth& key) {
-    SqlStatement sql;
-    sql << u"SELECT DATA_SEQ,FEE_KIND,FEE_WAY,FEE_AMT,DISC_AMT,ADJ_AMT,REMK,REMK2,ENTRY_ID,"
-           u"ENTRY_DATE,ENTRY_TIME,MODIFY_ID,MODIFY_DATE,MODIFY_TIME FROM TFT08"
-        << Where(branch, key, key.StudNo.trimmed()) << u" ORDER BY DATA_SEQ";
-    return sql;
+    return MonthQuery(
+        u"SELECT DATA_SEQ,FEE_KIND,FEE_WAY,FEE_AMT,DISC_AMT,ADJ_AMT,REMK,REMK2,ENTRY_ID,"
+        u"ENTRY_DATE,ENTRY_TIME,MODIFY_ID,MODIFY_DATE,MODIFY_TIME FROM TFT08",
+        branch, key, key.StudNo.trimmed(), u" ORDER BY DATA_SEQ");
 }
 
 // TFM05 has no key: the rows are ordered by every column, so equal months answer alike.
 SqlStatement StudentMonthSummaryQuery(const QString& branch, const StudentMonth& key) {
-    SqlStatement sql;
-    sql << u"SELECT FEE_WAY,MODIFY_ID,COLL_AMT,PAY_AMT,MONTH_COLL_AMT,MONTH_PAY_AMT,ACCT_EMP,"
-           u"ENTRY_ID,ENTRY_DATE,ENTRY_TIME,MODIFY_DATE,MODIFY_TIME FROM TFM05"
-        << Where(branch, key, key.StudNo.trimmed()) << u" ORDER BY 1,2,3,4,5,6,7,8,9,10,11,12";
-    return sql;
+    return MonthQuery(
+        u"SELECT FEE_WAY,MODIFY_ID,COLL_AMT,PAY_AMT,MONTH_COLL_AMT,MONTH_PAY_AMT,ACCT_EMP,"
+        u"ENTRY_ID,ENTRY_DATE,ENTRY_TIME,MODIFY_DATE,MODIFY_TIME FROM TFM05",
+        branch, key, key.StudNo.trimmed(), u" ORDER BY 1,2,3,4,5,6,7,8,9,10,11,12");
 }
 
 SqlStatement StudentMonthPaymentsQuery(const QString& branch, const StudentMonth& key) {
-    SqlStatement sql;
-    sql << u"SELECT FEE_WAY,SUM(PAY_AMT) FROM TFT09" << Where(branch, key, key.StudNo)
-        << u" GROUP BY FEE_WAY ORDER BY FEE_WAY";
-    return sql;
+    return MonthQuery(u"SELECT FEE_WAY,SUM(PAY_AMT) FROM TFT09", branch, key, key.StudNo,
+                      u" GROUP BY FEE_WAY ORDER BY FEE_WAY");
 }
 
 SqlStatements StudentMonthQueries(const QString& branch, const StudentMonth& key) {
