@@ -157,6 +157,21 @@ class FigureRun {
         same(QStringLiteral("class list"), ClassListStatement(Branch, database.FeeMonth(), true),
              50);
 
+        // A clerk chooses one class after another: each roster is of another class.
+        QStringList classes;
+        prepared.OpenResultSet(ClassListStatement(Branch, database.FeeMonth(), true));
+        for (auto rs = prepared.ResultSet(); !rs->Eof(); rs->MoveNext())
+            classes.append(rs->Field(0).toString());
+        prepared.ReleaseDataObjects();
+        qsizetype p = 0, r = 0;
+        const auto roster = [&](qsizetype& at) {
+            return RosterStatement(Branch, classes.at(at++ % classes.size()), database.FeeMonth());
+        };
+        const auto [rosters, rawRosters] = MicrosecondsSideBySide(
+            [&] { ReadAll(prepared, roster(p)); }, [&] { raw->Read(roster(r).Text()); }, 50);
+        Add({QStringLiteral("roster of each class in turn (%1)").arg(e), rosters, rawRosters,
+             QStringLiteral("µs"), 1.5});
+
         BenchScreen choice(prepared, Branch, database.FeeMonth());
         const QStringList needed = ChainStatements(prepared, database.FeeMonth());
         const auto [program, baseline] =
