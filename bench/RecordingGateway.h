@@ -25,4 +25,9 @@ class RecordingGateway final : public ForwardingGateway {
         texts.append(Texts(statements));
         return ForwardingGateway::ExecuteStatements(statements);
     }
+    std::optional<QVector<QVector<SharedResultSet::Row>>> ExecuteAndRead(
+        const SqlStatements& statements, const SqlStatements& queries) override {
+        texts.append(Texts(statements + queries));
+        return ForwardingGateway::ExecuteAndRead(statements, queries);
+    }
 };
