@@ -6,8 +6,9 @@ namespace {
 
 enum class Kind { Query, Change };
 
+// Most words are no keyword at all and differ in length from each asked for.
 bool Is(QStringView word, QLatin1StringView keyword) {
-    return word.compare(keyword, Qt::CaseInsensitive) == 0;
+    return word.size() == keyword.size() && word.compare(keyword, Qt::CaseInsensitive) == 0;
 }
 
 std::optional<Kind> KindOf(QStringView firstWord) {
