@@ -2,6 +2,7 @@
 
 #include "data/Gateway.h"
 #include "data/Queries.h"
+#include "data/ResultRows.h"
 #include "text/TextRoutines.h"
 
 SqlStatement ClassListStatement(const QString& branch, const QString& feeMonth, bool onRoll) {
@@ -38,22 +39,18 @@ SqlStatement RosterStatement(const QString& branch, const QString& classKey,
 
 QList<ClassEntry> ReadClassList(Gateway& db, const QString& branch, const QString& feeMonth,
                                 bool onRoll) {
-    db.OpenResultSet(ClassListStatement(branch, feeMonth, onRoll));
-    const auto result = db.ResultSet();
     QList<ClassEntry> classes;
-    for (; !result->Eof(); result->MoveNext())
-        classes.append({NzText(result->Field(0)), NzText(result->Field(1))});
-    db.ReleaseDataObjects();
+    ForEachRow(db, ClassListStatement(branch, feeMonth, onRoll), [&](const SharedResultSet& row) {
+        classes.append({NzText(row.Field(0)), NzText(row.Field(1))});
+    });
     return classes;
 }
 
 QList<RosterEntry> ReadClassRoster(Gateway& db, const QString& branch, const QString& classKey,
                                    const QString& feeMonth) {
-    db.OpenResultSet(RosterStatement(branch, classKey, feeMonth));
-    const auto result = db.ResultSet();
     QList<RosterEntry> roster;
-    for (; !result->Eof(); result->MoveNext())
-        roster.append({NzText(result->Field(0)), NzText(result->Field(1))});
-    db.ReleaseDataObjects();
+    ForEachRow(db, RosterStatement(branch, classKey, feeMonth), [&](const SharedResultSet& row) {
+        roster.append({NzText(row.Field(0)), NzText(row.Field(1)), NzText(row.Field(2))});
+    });
     return roster;
 }

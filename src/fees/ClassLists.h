@@ -28,6 +28,7 @@ SqlStatement RosterStatement(const QString& branch, const QString& classKey,
 struct RosterEntry {
     QString studNo;
     QString name;
+    QString startDate;  // "YYYYMMDD": the latest start of the student in the class
 };
 QList<RosterEntry> ReadClassRoster(Gateway& db, const QString& branch, const QString& classKey,
                                    const QString& feeMonth);

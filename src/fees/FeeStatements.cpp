@@ -6,11 +6,12 @@
 
 namespace {
 
-// What stands between the student's rows and the statements' end: the student month's keys.
-void AppendStudentMonthCondition(SqlStatement& sql, const QString& branch,
-                                 const StudentMonth& key) {
-    sql << u" Where STUD_NO = " << SqlText{key.StudNo.trimmed()} << u"  AND BRANCH = "
-        << SqlText{branch} << u"  AND CLASS_NO = " << SqlText{key.ClassKey} << u" ";
+// The save's own form of the student month's keys, after `lead` (" Where", " and"); the fee
+// month follows where each statement places it.
+void AppendSaveKeys(SqlStatement& sql, QStringView lead, const QString& branch,
+                    const StudentMonth& key) {
+    sql << lead << u" STUD_NO = " << SqlText{key.StudNo} << u"  AND BRANCH = " << SqlText{branch}
+        << u"  AND CLASS_NO = " << SqlText{key.ClassKey} << u" ";
 }
 
 }  // namespace
@@ -22,7 +23,7 @@ Stamp StampOf(const QDateTime& now) {
 SqlStatement DeleteLines(const QString& branch, const StudentMonth& key) {
     SqlStatement sql;
     sql << u"Delete From TFT08 ";
-    AppendStudentMonthCondition(sql, branch, key);
+    AppendSaveKeys(sql, u" Where", branch, key);
     sql << u" AND FEE_YM = " << SqlText{key.FeeMonth} << u" ";
     return sql;
 }
@@ -48,7 +49,7 @@ SqlStatement InsertLine(const QString& branch, const StudentMonth& key, const St
 SqlStatement DeleteSummary(const QString& branch, const StudentMonth& key, const QString& way) {
     SqlStatement sql;
     sql << u"DELETE FROM TFM05 ";
-    AppendStudentMonthCondition(sql, branch, key);
+    AppendSaveKeys(sql, u" Where", branch, key);
     sql << u" AND FEE_WAY=" << SqlText{way} << u"  AND FEE_YM = " << SqlText{key.FeeMonth} << u" ";
     return sql;
 }
@@ -72,9 +73,9 @@ SqlStatement InsertSummary(const QString& branch, const StudentMonth& key, const
     else
         sql << u"'Z3'";
     sql << u" , " << SqlText{stamp.date} << u" , " << SqlText{stamp.time}
-        << u"   FROM TFT08  WHERE 1 = 1  and STUD_NO = " << SqlText{key.StudNo.trimmed()}
-        << u"  AND BRANCH = " << SqlText{branch} << u"  AND CLASS_NO = " << SqlText{key.ClassKey}
-        << u"  AND FEE_WAY=" << SqlText{way}
+        << u"   FROM TFT08  WHERE 1 = 1 ";
+    AppendSaveKeys(sql, u" and", branch, key);
+    sql << u" AND FEE_WAY=" << SqlText{way}
         << (paid ? u"  AND FEE_KIND <> 'Z3' " : u"  AND FEE_KIND = 'Z3' ") << u" AND FEE_YM = "
         << SqlText{key.FeeMonth} << u"  GROUP BY BRANCH,CLASS_NO,FEE_YM,FEE_WAY,STUD_NO ";
     return sql;

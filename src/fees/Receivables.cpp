@@ -5,6 +5,7 @@
 
 #include "data/Gateway.h"
 #include "data/Queries.h"
+#include "data/ResultRows.h"
 #include "text/TextRoutines.h"
 
 namespace {
@@ -58,17 +59,14 @@ QList<Receivable> ReadReceivables(Gateway& db, const QString& branch, const QStr
         way.key = key;
         return way;
     };
-    db.OpenResultSet(SummaryStatement(branch, studNo));
-    for (auto rs = db.ResultSet(); !rs->Eof(); rs->MoveNext()) {
-        Receivable& way = wayOf(*rs);
-        way.receivable = Amount(*rs, 3);
-        way.onBehalf = Amount(*rs, 4);
-        way.hasOrdinaryRow = Amount(*rs, 5) > 0;
-    }
-    db.ReleaseDataObjects();
-    db.OpenResultSet(PostedStatement(branch, studNo));
-    for (auto rs = db.ResultSet(); !rs->Eof(); rs->MoveNext()) wayOf(*rs).posted = Amount(*rs, 3);
-    db.ReleaseDataObjects();
+    ForEachRow(db, SummaryStatement(branch, studNo), [&](const SharedResultSet& row) {
+        Receivable& way = wayOf(row);
+        way.receivable = Amount(row, 3);
+        way.onBehalf = Amount(row, 4);
+        way.hasOrdinaryRow = Amount(row, 5) > 0;
+    });
+    ForEachRow(db, PostedStatement(branch, studNo),
+               [&](const SharedResultSet& row) { wayOf(row).posted = Amount(row, 3); });
 
     QList<Receivable> list;
     for (const auto& [key, way] : ways) list.append(way);
@@ -77,9 +75,7 @@ QList<Receivable> ReadReceivables(Gateway& db, const QString& branch, const QStr
 
 SqlStatement FeeWayCondition(const QString& branch, const FeeWayKey& key) {
     SqlStatement condition;
-    condition << u" WHERE BRANCH=" << SqlText{NzText(branch)} << u" AND CLASS_NO="
-              << SqlText{key.month.ClassKey} << u" AND FEE_YM=" << SqlText{key.month.FeeMonth}
-              << u" AND STUD_NO=" << SqlText{key.month.StudNo} << u" AND FEE_WAY="
+    condition << u" WHERE " << StudentMonthCondition(branch, key.month) << u" AND FEE_WAY="
               << SqlText{key.way};
     return condition;
 }
@@ -88,12 +84,11 @@ QList<Payment> ReadPayments(Gateway& db, const QString& branch, const FeeWayKey&
     SqlStatement sql;
     sql << u"SELECT PAY_SEQ,PAY_AMT,PAY_DATE,ENTRY_ID,ENTRY_DATE,ENTRY_TIME FROM TFT09"
         << FeeWayCondition(branch, key) << u" ORDER BY PAY_SEQ";
-    db.OpenResultSet(sql);
     QList<Payment> payments;
-    for (auto rs = db.ResultSet(); !rs->Eof(); rs->MoveNext())
-        payments.append({NzText(rs->Field(0)), Amount(*rs, 1), NzText(rs->Field(2)),
-                         NzText(rs->Field(3)), NzText(rs->Field(4)), NzText(rs->Field(5))});
-    db.ReleaseDataObjects();
+    ForEachRow(db, sql, [&](const SharedResultSet& row) {
+        payments.append({NzText(row.Field(0)), Amount(row, 1), NzText(row.Field(2)),
+                         NzText(row.Field(3)), NzText(row.Field(4)), NzText(row.Field(5))});
+    });
     return payments;
 }
 

@@ -1,19 +1,15 @@
 #include "StudentMonthSnapshot.h"
 
 #include "data/Gateway.h"
-#include "data/Queries.h"
 #include "data/RemoteWire.h"
 
 namespace {
 
-// The rows of one student month; the student number in the form the save's statements use for
-// the table: trimmed where they delete (TFT08, TFM05), as shown where they sum payments (TFT09).
+// One of the month's queries: its select list and table, the month's rows, what follows.
 SqlStatement MonthQuery(QStringView selectFrom, const QString& branch, const StudentMonth& key,
-                        const QString& studNo, QStringView order) {
+                        QStringView rest) {
     SqlStatement sql;
-    sql << selectFrom << u" WHERE BRANCH=" << SqlText{branch} << u" AND CLASS_NO="
-        << SqlText{key.ClassKey} << u" AND FEE_YM=" << SqlText{key.FeeMonth} << u" AND STUD_NO="
-        << SqlText{studNo} << order;
+    sql << selectFrom << u" WHERE " << StudentMonthCondition(branch, key) << rest;
     return sql;
 }
 
@@ -47,7 +43,7 @@ SqlStatement StudentMonthLinesQuery(const QString& branch, const StudentMonth& k
     return MonthQuery(
         u"SELECT DATA_SEQ,FEE_KIND,FEE_WAY,FEE_AMT,DISC_AMT,ADJ_AMT,REMK,REMK2,ENTRY_ID,"
         u"ENTRY_DATE,ENTRY_TIME,MODIFY_ID,MODIFY_DATE,MODIFY_TIME FROM TFT08",
-        branch, key, key.StudNo.trimmed(), u" ORDER BY DATA_SEQ");
+        branch, key, u" ORDER BY DATA_SEQ");
 }
 
 // TFM05 has no key: the rows are ordered by every column, so equal months answer alike.
@@ -55,11 +51,11 @@ SqlStatement StudentMonthSummaryQuery(const QString& branch, const StudentMonth&
     return MonthQuery(
         u"SELECT FEE_WAY,MODIFY_ID,COLL_AMT,PAY_AMT,MONTH_COLL_AMT,MONTH_PAY_AMT,ACCT_EMP,"
         u"ENTRY_ID,ENTRY_DATE,ENTRY_TIME,MODIFY_DATE,MODIFY_TIME FROM TFM05",
-        branch, key, key.StudNo.trimmed(), u" ORDER BY 1,2,3,4,5,6,7,8,9,10,11,12");
+        branch, key, u" ORDER BY 1,2,3,4,5,6,7,8,9,10,11,12");
 }
 
 SqlStatement StudentMonthPaymentsQuery(const QString& branch, const StudentMonth& key) {
-    return MonthQuery(u"SELECT FEE_WAY,SUM(PAY_AMT) FROM TFT09", branch, key, key.StudNo,
+    return MonthQuery(u"SELECT FEE_WAY,SUM(PAY_AMT) FROM TFT09", branch, key,
                       u" GROUP BY FEE_WAY ORDER BY FEE_WAY");
 }
 

@@ -12,6 +12,7 @@
 #include "StatusReport.h"
 #include "data/Gateway.h"
 #include "data/Queries.h"
+#include "data/ResultRows.h"
 #include "startup/RunContext.h"
 #include "text/Dialogs.h"
 #include "text/RocCalendar.h"
@@ -51,11 +52,9 @@ QStringList KeysNumbered(RunContext& run, const QString& number) {
     SqlStatement sql;
     sql << u"SELECT CLASS_KEY FROM TFM02 WHERE BRANCH=" << SqlText{NzText(run.BranchCode)}
         << u" AND CLASS_NO=" << SqlText{NzText(number)};
-    run.Db().OpenResultSet(sql);
     QStringList keys;
-    for (auto rs = run.Db().ResultSet(); !rs->Eof(); rs->MoveNext())
-        keys.append(NzText(rs->Field(0)));
-    run.Db().ReleaseDataObjects();
+    ForEachRow(run.Db(), sql,
+               [&](const SharedResultSet& row) { keys.append(NzText(row.Field(0))); });
     return keys;
 }
 

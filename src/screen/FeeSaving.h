@@ -8,12 +8,11 @@
 
 #include "SavePrompt.h"
 
-#include "FeeStatements.h"
+#include "MonthWrites.h"
 #include "StudentMonthSnapshot.h"
 
 struct ScreenContext;
 class ClassRoster;
-class FeeGridModel;
 class FeeLines;
 class FeeLineTable;
 
@@ -27,12 +26,11 @@ class FeeSaving : public SavePrompt {
   public:
     using Clock = std::function<QDateTime()>;
 
-    FeeSaving(ScreenContext& context, FeeLineTable& table, FeeLines& feeLines, FeeGridModel& grid,
-              ClassRoster& roster, QString userId, Clock now = &QDateTime::currentDateTime)
+    FeeSaving(ScreenContext& context, FeeLineTable& table, FeeLines& feeLines, ClassRoster& roster,
+              QString userId, Clock now = &QDateTime::currentDateTime)
         : context_(context),
           table_(table),
           feeLines_(feeLines),
-          grid_(grid),
           roster_(roster),
           userId_(std::move(userId)),
           now_(std::move(now)) {}
@@ -54,15 +52,11 @@ class FeeSaving : public SavePrompt {
     std::optional<Outcome> Store();
     Outcome Write();
     void TellNotStored(Outcome outcome);
-    SqlStatements Writes(const StudentMonth& key);
-    bool HasZ1Line() const;
-    SqlStatements LineWrites(const StudentMonth& key, const Stamp& stamp);
-    SqlStatement InsertLine(const StudentMonth& key, int row, const Stamp& stamp) const;
+    MonthFees ShownFees() const;
 
     ScreenContext& context_;
     FeeLineTable& table_;
     FeeLines& feeLines_;
-    FeeGridModel& grid_;
     ClassRoster& roster_;
     QString userId_;
     Clock now_;
