@@ -5,14 +5,14 @@
 #include <cstdio>
 #include <optional>
 
-#include "ClassLists.h"
-#include "HandlerRun.h"
 #include "NoticeLoader.h"
 #include "NoticePdf.h"
-#include "StatusReport.h"
 #include "data/Gateway.h"
 #include "data/Queries.h"
 #include "data/ResultRows.h"
+#include "fees/ClassLists.h"
+#include "look/HandlerRun.h"
+#include "look/StatusReport.h"
 #include "startup/RunContext.h"
 #include "text/Dialogs.h"
 #include "text/RocCalendar.h"

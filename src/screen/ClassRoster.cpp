@@ -1,12 +1,12 @@
 #include "ClassRoster.h"
 
-#include "ClassLists.h"
 #include "FeeLines.h"
 #include "RosterModel.h"
 #include "SavePrompt.h"
 #include "ScreenContext.h"
 #include "ScreenState.h"
-#include "StatusReport.h"
+#include "fees/ClassLists.h"
+#include "look/StatusReport.h"
 #include "text/RocCalendar.h"
 
 void ClassRoster::LoadRoster() {

@@ -1,12 +1,12 @@
 #include "FeeLines.h"
 
-#include "FeeLineTable.h"
-#include "FeeTotals.h"
 #include "ScreenContext.h"
 #include "ScreenState.h"
-#include "ShownStudentMonth.h"
-#include "StatusReport.h"
-#include "UnshownFeeLines.h"
+#include "fees/FeeLineTable.h"
+#include "fees/FeeTotals.h"
+#include "fees/ShownStudentMonth.h"
+#include "fees/UnshownFeeLines.h"
+#include "look/StatusReport.h"
 #include "text/Dialogs.h"
 #include "text/RocCalendar.h"
 

@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "StudentMonth.h"
-#include "UnshownFeeLines.h"
+#include "fees/StudentMonth.h"
+#include "fees/UnshownFeeLines.h"
 
 struct ScreenContext;
 class FeeLineTable;

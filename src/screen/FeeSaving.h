@@ -8,8 +8,8 @@
 
 #include "SavePrompt.h"
 
-#include "MonthWrites.h"
-#include "StudentMonthSnapshot.h"
+#include "fees/MonthWrites.h"
+#include "fees/StudentMonthSnapshot.h"
 
 struct ScreenContext;
 class ClassRoster;

@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
-#include "ClassLists.h"
 #include "ClassRoster.h"
 #include "FeeLines.h"
-#include "FeeMonthList.h"
 #include "SavePrompt.h"
 #include "ScreenContext.h"
 #include "ScreenState.h"
-#include "StatusReport.h"
 #include "data/Gateway.h"
+#include "fees/ClassLists.h"
+#include "fees/FeeMonthList.h"
+#include "look/StatusReport.h"
 #include "text/Dialogs.h"
 #include "text/RocCalendar.h"
 #include "text/TextRoutines.h"

@@ -5,15 +5,15 @@
 
 #include "CellAcceptance.h"
 #include "FeeKindLookup.h"
-#include "FeeLineTable.h"
 #include "FeeLines.h"
 #include "PickerModel.h"
 #include "ScreenContext.h"
 #include "ScreenState.h"
-#include "StatusReport.h"
 #include "data/Gateway.h"
 #include "data/Queries.h"
 #include "data/ResultRows.h"
+#include "fees/FeeLineTable.h"
+#include "look/StatusReport.h"
 #include "text/TextRoutines.h"
 
 namespace {
