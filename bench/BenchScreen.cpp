@@ -19,6 +19,10 @@ void BenchScreen::Choose(const QString& classKey) {
     selection_.ClassChosen();
 }
 
+void BenchScreen::ChooseStudent(int row) {
+    roster_.RowChanged(row);
+}
+
 bool BenchScreen::SaveLines(const QStringList& feeKinds) {
     for (int row = 1; row <= feeKinds.size(); ++row) {
         table_.Cell(row, FeeLineTable::FeeKind) = feeKinds.at(row - 1);

@@ -37,11 +37,9 @@ class RawSqlite final : public RawEngine {
                     case SQLITE_NULL:
                         break;
                     default:
-                        bytes +=
-                            std::string(
-                                reinterpret_cast<const char*>(sqlite3_column_text(statement, i)),
-                                static_cast<size_t>(sqlite3_column_bytes(statement, i)))
-                                .size();
+                        // A raw client reads the text where SQLite keeps it.
+                        if (const unsigned char* text = sqlite3_column_text(statement, i))
+                            bytes += sqlite3_column_bytes(statement, i) + (text[0] != 0 ? 1 : 0);
                 }
             }
         }

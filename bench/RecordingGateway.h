@@ -24,4 +24,10 @@ class RecordingGateway final : public ForwardingGateway {
         texts.append(statements);
         return ForwardingGateway::ExecuteStatements(statements);
     }
+    std::optional<QVector<QVector<SharedResultSet::Row>>> ExecuteAndRead(
+        const QStringList& statements, const QStringList& queries) override {
+        texts.append(statements);
+        texts.append(queries);
+        return ForwardingGateway::ExecuteAndRead(statements, queries);
+    }
 };
