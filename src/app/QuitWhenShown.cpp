@@ -28,22 +28,21 @@ class FirstExpose final : public QObject {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Expose)
-            QMetaObject::invokeMethod(
-                this, [this, watched] { Report(watched); }, Qt::QueuedConnection);
+        if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) {
+            watched->removeEventFilter(this);
+            QMetaObject::invokeMethod(this, &FirstExpose::Report, Qt::QueuedConnection);
+        }
         return false;
     }
 
   private:
-    void Report(QObject* watched) {
-        if (!static_cast<QWindow*>(watched)->isExposed()) return;
+    void Report() {
         timespec now{};
         clock_gettime(CLOCK_MONOTONIC, &now);
         std::printf("shown %lld %lld\n",
                     static_cast<long long>(now.tv_sec) * 1'000'000'000 + now.tv_nsec,
                     PeakKibibytes());
         std::fflush(stdout);
-        watched->removeEventFilter(this);
         QCoreApplication::exit(0);
     }
 };

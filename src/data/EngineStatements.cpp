@@ -1,8 +1,6 @@
 #include "EngineStatements.h"
 
 #include "DbError.h"
-#include "PostgresStatements.h"
-#include "SqliteStatements.h"
 
 namespace {
 
@@ -27,17 +25,4 @@ std::optional<TemplateLiterals> EngineStatements::LiteralsToBind(const QString& 
     }
     if (found->literals.size() > MaxValues) return std::nullopt;
     return found;
-}
-
-std::unique_ptr<EngineStatements> MakeEngineStatements(const QString& driverName,
-                                                       const QVariant& handle) {
-    if (driverName == u"QSQLITE" && qstrcmp(handle.typeName(), "sqlite3*") == 0)
-        if (auto* db = *static_cast<sqlite3* const*>(handle.constData()))
-            return std::make_unique<SqliteStatements>(db);
-    // Qt names the PostgreSQL handle after libpq's struct, not its typedef.
-    if (driverName == u"QPSQL" &&
-        (qstrcmp(handle.typeName(), "pg_conn*") == 0 || qstrcmp(handle.typeName(), "PGconn*") == 0))
-        if (pg_conn* connection = *static_cast<pg_conn* const*>(handle.constData()))
-            return std::make_unique<PostgresStatements>(connection);
-    return nullptr;
 }
