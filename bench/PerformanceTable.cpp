@@ -319,20 +319,28 @@ class FigureRun {
         connect.close();
         const QStringList user{QStringLiteral("demo"), QStringLiteral("x"), QStringLiteral("01"),
                                QStringLiteral("y")};
-        std::vector<double> time, bareTime, memory, bareMemory;
+        const QString bareWindow = QStringLiteral(TF_BARE_WINDOW);
+        std::vector<double> time, bareTime, textTime, memory, bareMemory, textMemory;
         for (int turn = -2; turn < 21; ++turn) {  // two turns to warm the file cache
             const ProcessStart fee = StartUntilShown(program, user);
-            const ProcessStart bare = StartUntilShown(QStringLiteral(TF_BARE_WINDOW), {});
+            const ProcessStart bare = StartUntilShown(bareWindow, {});
+            const ProcessStart text = StartUntilShown(bareWindow, {QStringLiteral("--text")});
             if (turn < 0) continue;
             time.push_back(fee.microseconds);
             bareTime.push_back(bare.microseconds);
+            textTime.push_back(text.microseconds);
             memory.push_back(fee.peakMebibytes);
             bareMemory.push_back(bare.peakMebibytes);
+            textMemory.push_back(text.peakMebibytes);
         }
         Add({QStringLiteral("the whole program, exec to its window shown, beside a bare Qt window"),
              MediansOfTurns(time, bareTime), QStringLiteral("µs"), 1.5});
+        Add({QStringLiteral("… beside a bare Qt window showing a line of Chinese (the floor)"),
+             MediansOfTurns(time, textTime), QStringLiteral("µs"), 1.5});
         Add({QStringLiteral("the whole program's peak resident memory, beside a bare Qt window"),
              MediansOfTurns(memory, bareMemory), QStringLiteral("MiB"), 1.5});
+        Add({QStringLiteral("… beside a bare Qt window showing a line of Chinese (the floor)"),
+             MediansOfTurns(memory, textMemory), QStringLiteral("MiB"), 1.5});
     }
 
     // Each thread holds its own connection, as the service's workers do.
