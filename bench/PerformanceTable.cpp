@@ -77,18 +77,6 @@ std::unique_ptr<RawEngine> OpenRaw(const QString& connectionText) {
                                .arg(spec.databaseName, spec.user, spec.password));
 }
 
-// The statements a class choice needs: the roster, then the first student's month as stored
-// (its received sums included) and fee lines.
-QStringList ChainStatements(Gateway& db, const QString& feeMonth) {
-    const QString roster = RosterStatement(Branch, LargeClass, feeMonth);
-    QString sql = roster;
-    db.OpenResultSet(sql);
-    const StudentMonth first{LargeClass, feeMonth, db.ResultSet()->Field(0).toString()};
-    db.ReleaseDataObjects();
-    return QStringList{roster} + StudentMonthQueries(Branch, first) +
-           QStringList{FeeLineStatement(Branch, first)};
-}
-
 class FigureRun {
   public:
     // `only`: the parts to measure (statements, save, classmonth, startup, threads, remote,
@@ -160,11 +148,20 @@ class FigureRun {
         };
         same(QStringLiteral("roster of a 50-student class"),
              RosterStatement(Branch, LargeClass, database.FeeMonth()), 50);
-        same(QStringLiteral("class list"), ClassListStatement(Branch, database.FeeMonth(), true),
-             50);
+        const QString classList = ClassListStatement(Branch, database.FeeMonth(), true);
+        same(QStringLiteral("class list"), classList, 50);
 
-        BenchScreen choice(prepared, Branch, database.FeeMonth());
-        const QStringList needed = ChainStatements(prepared, database.FeeMonth());
+        // The baseline runs each statement the choice ran, once: within one load the screen takes
+        // a text read twice from the first answer, as a raw client would keep it.
+        RecordingGateway recorder(prepared);
+        BenchScreen choice(recorder, Branch, database.FeeMonth());
+        recorder.texts.clear();
+        choice.Choose(LargeClass);
+        QStringList needed = recorder.texts;
+        needed.removeDuplicates();
+        std::printf("   the class choice ran %lld statements, %lld of them different\n",
+                    static_cast<long long>(recorder.texts.size()),
+                    static_cast<long long>(needed.size()));
         const SideBySideTimes program = MicrosecondsSideBySide([&] { choice.Choose(LargeClass); },
                                                                [&] {
                                                                    for (const QString& sql : needed)
@@ -172,6 +169,20 @@ class FigureRun {
                                                                },
                                                                30);
         Add({QStringLiteral("class choice chain (%1)").arg(e), program, QStringLiteral("µs"), 1.5});
+        if (e != u"SQLite") return;
+        // The floor of a result set of Qt values: the engine's client making one of each value.
+        Add({QStringLiteral(
+                 "class list, beside raw SQLite making a Qt value of each value (floor)"),
+             MicrosecondsSideBySide([&] { ReadAll(prepared, classList); },
+                                    [&] { raw->ReadAsQtValues(classList); }, 50),
+             QStringLiteral("µs"), 1.3});
+        Add({QStringLiteral("class choice chain, beside the same floor"),
+             MicrosecondsSideBySide([&] { choice.Choose(LargeClass); },
+                                    [&] {
+                                        for (const QString& sql : needed) raw->ReadAsQtValues(sql);
+                                    },
+                                    30),
+             QStringLiteral("µs"), 1.3});
     }
 
     // The save of a student month of 30 lines beside the statements it ran, in one transaction.

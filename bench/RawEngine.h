@@ -15,6 +15,10 @@ class RawEngine {
     virtual long long Read(const QString& sql) = 0;
     // Runs a statement that returns no rows, such as BEGIN and COMMIT, without preparing it.
     virtual void Execute(const QString& sql) = 0;
+    // Runs a query as Read does and keeps its rows as Qt values, one QVariant each in a row
+    // vector (texts as QString), as any reader of a result set of Qt values must: the floor of
+    // the program's design beside the engine's own client.
+    virtual long long ReadAsQtValues(const QString& sql) = 0;
     // Runs the statements in order, each read whole, in one exchange with the engine where its
     // client library can send them all before the first answer (libpq's pipeline).
     virtual void ReadBatch(const QStringList& sqls) {

@@ -23,6 +23,9 @@ class RawPostgres final : public RawEngine {
             PQexecPrepared(connection_, name.constData(), 0, nullptr, nullptr, nullptr, 0));
     }
 
+    // Only the SQLite figures are held beside this floor.
+    long long ReadAsQtValues(const QString& sql) override { return Read(sql); }
+
     void ReadBatch(const QStringList& sqls) override {
         QList<QByteArray> names;
         for (const QString& sql : sqls) names.append(Prepared(sql));
