@@ -346,11 +346,14 @@ class FigureRun {
         }
         Add({QStringLiteral("the whole program, exec to its window shown, beside a bare Qt window"),
              MediansOfTurns(time, bareTime), QStringLiteral("µs"), 1.5});
-        Add({QStringLiteral("… beside a bare Qt window showing a line of Chinese (the floor)"),
+        Add({QStringLiteral("the whole program's start, beside a bare Qt window showing a line of "
+                            "Chinese (floor)"),
              MediansOfTurns(time, textTime), QStringLiteral("µs"), 1.5});
         Add({QStringLiteral("the whole program's peak resident memory, beside a bare Qt window"),
              MediansOfTurns(memory, bareMemory), QStringLiteral("MiB"), 1.5});
-        Add({QStringLiteral("… beside a bare Qt window showing a line of Chinese (the floor)"),
+        Add({QStringLiteral(
+                 "the whole program's peak memory, beside a bare Qt window showing a line "
+                 "of Chinese (floor)"),
              MediansOfTurns(memory, textMemory), QStringLiteral("MiB"), 1.5});
     }
 
