@@ -2,7 +2,7 @@
 // client library running the same text (SQLite always, PostgreSQL when TF_TEST_PG names a
 // server), the cost at a large shared database beside a small one, the remote mode beside the
 // direct one, and threads beside one thread. Run it from a Release build:
-//   build-release/EXEFILE/tf_performance [--no-large] [--only save,startup,...]
+//   build-release/EXEFILE/tf_performance [--no-large] [--only save,startup,...] [--remote-only]
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -19,6 +19,7 @@
 #include "ClassRoster.h"
 #include "FeeLineStatements.h"
 #include "FeeLines.h"
+#include "HttpFloor.h"
 #include "PeriodSelection.h"
 #include "ProcessStart.h"
 #include "RawEngine.h"
@@ -26,10 +27,12 @@
 #include "RemoteService.h"
 #include "ScreenWidgets.h"
 #include "SideBySide.h"
+#include "WireJsonBench.h"
 #include "data/ConnectionText.h"
 #include "data/DbError.h"
 #include "data/DirectGateway.h"
 #include "data/RemoteGateway.h"
+#include "data/RemoteWire.h"
 #include "data/SqliteMemoryStatistics.h"
 #include "data/StatementKey.h"
 #include "frmTF40110.h"
@@ -66,6 +69,28 @@ std::function<void()> FeeLineCalls(std::shared_ptr<Gateway> db,
     return [db, next, samples] {
         ReadAll(*db, FeeLineStatement(Branch, samples[(*next)++ % samples.size()]));
     };
+}
+
+// The fee-line statement's answer for one student month, as the service sends it.
+RemoteWire::Answer FeeLineAnswer(BenchDatabase& database, const StudentMonth& sample) {
+    DirectGateway db(database.ConnectionText(), QDir::currentPath());
+    QString sql = FeeLineStatement(Branch, sample);
+    db.OpenResultSet(sql);
+    const auto resultSet = db.ResultSet();
+    RemoteWire::Answer answer{resultSet->FieldNames(), resultSet->Rows()};
+    db.ReleaseDataObjects();
+    return answer;
+}
+
+// The bytes of the fee-line call's body and of its answer for one student month.
+std::pair<std::size_t, std::size_t> CallSizes(BenchDatabase& database, const StudentMonth& sample) {
+    const QString sql = FeeLineStatement(Branch, sample);
+    const QByteArray request = RemoteWire::EncodeArguments(
+        {QStringLiteral("0123456789") + sql, QStringLiteral("TF40110")});
+    const RemoteWire::Answer answer = FeeLineAnswer(database, sample);
+    return {static_cast<std::size_t>(request.size()),
+            static_cast<std::size_t>(
+                RemoteWire::EncodeResultSet(answer.fieldNames, answer.rows).size())};
 }
 
 std::unique_ptr<RawEngine> OpenRaw(const QString& connectionText) {
@@ -400,17 +425,49 @@ class FigureRun {
         } person;
 
         const QList<StudentMonth> samples = database.Samples();
+        for (Figure& figure : WireJsonFigures(FeeLineAnswer(database, samples.first())))
+            Add(std::move(figure));
+        const auto direct = [&] {
+            return FeeLineCalls(
+                std::make_shared<DirectGateway>(database.ConnectionText(), QDir::currentPath()),
+                samples);
+        };
+        {
+            // The floor: the same call's statement run by the least HTTP server there is, with
+            // the request and the answer of the real call's sizes.
+            const auto [requestBytes, answerBytes] = CallSizes(database, samples.first());
+            HttpFloor floor(direct, requestBytes, answerBytes);
+            const SideBySideTimes floored =
+                MicrosecondsSideBySide([&] { floor.Call(); }, direct(), 100);
+            Add({QStringLiteral("the same call through a minimal HTTP/1.1 server (the floor), "
+                                "beside direct") +
+                     over,
+                 floored, QStringLiteral("µs"), 3.0});
+            const SideBySideTimes remote = MicrosecondsSideBySide(
+                FeeLineCalls(OpenRemoteGateway(service.Address(), appDir, person), samples),
+                [&] { floor.Call(); }, 100);
+            Add({QStringLiteral("one remote fee-line call, beside the floor") + over, remote,
+                 QStringLiteral("µs"), 1.5});
+            const auto remoteCall =
+                FeeLineCalls(OpenRemoteGateway(service.Address(), appDir, person), samples);
+            const double remoteProcessor = ProcessorMicrosecondsPerCall(remoteCall, 3000);
+            Add({QStringLiteral("processor time of one remote call (client and service), "
+                                "beside the floor's") +
+                     over,
+                 remoteProcessor, ProcessorMicrosecondsPerCall([&] { floor.Call(); }, 3000),
+                 QStringLiteral("µs"), 1.5});
+            Add({QStringLiteral("processor time of one remote call, beside direct") + over,
+                 remoteProcessor, ProcessorMicrosecondsPerCall(direct(), 3000),
+                 QStringLiteral("µs"), 3.0});
+        }
         {
             const SideBySideTimes program = MicrosecondsSideBySide(
                 FeeLineCalls(OpenRemoteGateway(service.Address(), appDir, person), samples),
-                FeeLineCalls(
-                    std::make_shared<DirectGateway>(database.ConnectionText(), QDir::currentPath()),
-                    samples),
-                100);
+                direct(), 100);
             Add({QStringLiteral("one remote fee-line call over loopback, beside direct") + over,
                  program, QStringLiteral("µs"), 3.0});
         }
-        {
+        if (Wanted(u"classmonth")) {
             // The previous month was given its lines by ClassMonth on this database.
             const std::unique_ptr<Gateway> remote =
                 OpenRemoteGateway(service.Address(), appDir, person);
@@ -498,9 +555,12 @@ int main(int argc, char** argv) {
     });
     const QStringList arguments = app.arguments();
     const qsizetype only = arguments.indexOf(QStringLiteral("--only"));
-    FigureRun run(!arguments.contains(QStringLiteral("--no-large")),
-                  only > 0 && only + 1 < arguments.size() ? arguments.at(only + 1).split(u',')
-                                                          : QStringList());
+    // --remote-only: the remote figures alone, as --only remote.
+    const QStringList parts =
+        arguments.contains(QStringLiteral("--remote-only")) ? QStringList{QStringLiteral("remote")}
+        : only > 0 && only + 1 < arguments.size()           ? arguments.at(only + 1).split(u',')
+                                                            : QStringList();
+    FigureRun run(!arguments.contains(QStringLiteral("--no-large")), parts);
     try {
         run.Engine("SQLite", {});
         if (const QString server = qEnvironmentVariable("TF_TEST_PG"); !server.isEmpty())

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <thread>
 #include <vector>
 
@@ -45,6 +46,18 @@ SideBySideTimes MediansOfTurns(const std::vector<double>& measured,
     std::sort(ratios.begin(), ratios.end());
     return {Median(measured), Median(baseline), ratios[ratios.size() / 4],
             ratios[ratios.size() * 3 / 4]};
+}
+
+double ProcessorMicrosecondsPerCall(const std::function<void()>& call, int calls) {
+    const auto processorNow = [] {
+        timespec now{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+        return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+    };
+    call();  // warm
+    const double start = processorNow();
+    for (int i = 0; i < calls; ++i) call();
+    return (processorNow() - start) / calls;
 }
 
 double CallsPerSecond(int threads, const std::function<std::function<void()>()>& makeCall,
