@@ -29,10 +29,21 @@ class PostgresStatements final : public EngineStatements {
     Outcome Run(const QString& sql, Answer& answer, AnswerBound& bound, QSqlError& error) override;
     Outcome RunChanges(const QStringList& sqls, QSqlError& error) override;
     Outcome BeginWith(const QStringList& statements, QSqlError& error) override;
+    Outcome RunAlone(const QString& sql, const StatementFrame& frame, Answer& answer,
+                     AnswerBound& bound, QSqlError& error) override;
+    bool SendAfter(const QStringList& after) override;
+    bool AwaitAfter() override;
     void Clear() override;
 
   private:
     static constexpr qsizetype MaxStatements = 256;
+
+    // Sends the statements of `after` into the pipeline, closed by a sync point; they are read
+    // by Settle().
+    bool SendAfterPart(const QStringList& after);
+    // Reads the results of an `after` sent, if any, and leaves the pipeline: the connection is
+    // free for what follows.
+    void Settle();
 
     // The name the template `text` of `sql` is prepared under; empty when it does not prepare
     // (now).
@@ -49,4 +60,7 @@ class PostgresStatements final : public EngineStatements {
     QSet<QString> unpreparable_;
     QList<QByteArray> forgotten_;
     QString text_;  // the template of the statement that runs, its storage kept for the next
+    qsizetype afterQueries_ = 0;  // the statements of an `after` sent and not read yet
+    bool afterPending_ = false;
+    bool afterFailed_ = false;
 };

@@ -69,6 +69,14 @@ std::optional<QString> KindRefusal(const QString& sql, SqlDialect dialect) {
     return std::nullopt;
 }
 
+// PostgreSQL's own bound of the statements of a transaction, to the deadline.
+QString LocalStatementTimeout(EngineLimits::Clock::time_point deadline) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - EngineLimits::Clock::now());
+    return QStringLiteral("SET LOCAL statement_timeout = %1")
+        .arg(std::max<qint64>(1, left.count()));
+}
+
 // The deadline and the stop, shared by the engines that check them while a statement runs.
 class Deadline {
   public:
@@ -150,6 +158,7 @@ class SqliteLimits final : public EngineLimits {
         checking_ = false;
         deadline_.Disarm();
     }
+    QStringList Opening(Clock::time_point) const override { return {}; }
     // Interrupt() ends a statement without the progress handler seeing the stop.
     bool CutShort() const override { return deadline_.CutShort() || deadline_.Stopping(); }
     void Interrupt() override {
@@ -258,7 +267,7 @@ class SqliteLimits final : public EngineLimits {
 class PostgresLimits final : public EngineLimits {
   public:
     PostgresLimits(PGconn* connection, std::chrono::milliseconds limit)
-        : connection_(connection), cancel_(PQgetCancel(connection)), limit_(limit) {
+        : connection_(connection), cancel_(PQgetCancel(connection)) {
         // The statements' text is read with standard strings: a backslash is a character.
         const QByteArray set = "SET statement_timeout = " + QByteArray::number(limit.count()) +
                                "; SET standard_conforming_strings = on";
@@ -283,14 +292,13 @@ class PostgresLimits final : public EngineLimits {
     // only what the ones before it left.
     void Arm(Clock::time_point deadline) override {
         deadline_.Arm(deadline);
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left >= limit_ || PQtransactionStatus(connection_) != PQTRANS_INTRANS) return;
-        const QByteArray set = "SET LOCAL statement_timeout = " +
-                               QByteArray::number(std::max<qint64>(1, left.count()));
-        PQclear(PQexec(connection_, set.constData()));
+        if (PQtransactionStatus(connection_) != PQTRANS_INTRANS) return;
+        PQclear(PQexec(connection_, LocalStatementTimeout(deadline).toUtf8().constData()));
     }
     void Disarm() override { deadline_.Disarm(); }
+    QStringList Opening(Clock::time_point deadline) const override {
+        return {LocalStatementTimeout(deadline)};
+    }
     bool CutShort() const override { return deadline_.Stopping(); }
     void Interrupt() override {
         deadline_.Stop();
@@ -302,23 +310,34 @@ class PostgresLimits final : public EngineLimits {
   private:
     PGconn* connection_;
     PGcancel* cancel_;
-    const std::chrono::milliseconds limit_;
     Deadline deadline_;
 };
 
-// ODBC: the engine behind the driver is not known; the text alone decides, and the time limit
-// is the driver's business.
+// ODBC: the text alone decides, read by no engine's rules in particular. Where the driver says
+// PostgreSQL is behind it, a call's transaction bounds its time as on PostgreSQL itself, and a
+// statement that fails past its deadline was stopped by that bound; elsewhere the time limit is
+// the driver's business.
 class TextLimits final : public EngineLimits {
   public:
+    explicit TextLimits(bool postgres) : postgres_(postgres) {}
+
     SqlDialect Dialect() const override { return SqlDialect::Unknown; }
     std::optional<QString> Refusal(const QString& sql) override {
         return KindRefusal(sql, Dialect());
     }
-    void Arm(Clock::time_point) override {}
+    void Arm(Clock::time_point deadline) override { deadline_ = deadline; }
     void Disarm() override {}
-    bool CutShort() const override { return false; }
+    QStringList Opening(Clock::time_point deadline) const override {
+        if (!postgres_) return {};
+        return {LocalStatementTimeout(deadline)};
+    }
+    bool CutShort() const override { return postgres_ && Clock::now() >= deadline_; }
     void Interrupt() override {}
     bool ConnectionFailed() const override { return false; }
+
+  private:
+    const bool postgres_;
+    Clock::time_point deadline_ = Clock::time_point::max();
 };
 
 }  // namespace
@@ -332,5 +351,5 @@ std::unique_ptr<EngineLimits> MakeEngineLimits(DirectGateway& database,
     if (database.DriverName() == u"QPSQL")
         return std::make_unique<PostgresLimits>(*static_cast<PGconn* const*>(handle.data()),
                                                 statementLimit);
-    return std::make_unique<TextLimits>();
+    return std::make_unique<TextLimits>(database.Dbms() == QSqlDriver::PostgreSQL);
 }

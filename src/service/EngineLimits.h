@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -31,6 +32,11 @@ class EngineLimits {
     // at the deadline. Statements of the service's own (transaction brackets) run unchecked.
     virtual void Arm(Clock::time_point deadline) = 0;
     virtual void Disarm() = 0;
+
+    // The settings of the transaction of its own that a call's statement runs in outside a batch
+    // (SET LOCAL ...), for the deadline armed; none where the engine bounds it without them, and
+    // it then runs as it is (SQLite: its own transaction by the engine).
+    virtual QStringList Opening(Clock::time_point deadline) const = 0;
 
     // True when the last statement was cut short by the deadline or by Interrupt().
     virtual bool CutShort() const = 0;

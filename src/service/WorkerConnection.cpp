@@ -10,9 +10,12 @@ WorkerConnection::WorkerConnection(const QString& databaseText, const QString& a
 }
 
 void WorkerConnection::OpenResultSet(QString& statement) {
-    Checked(statement, [&] {
+    Checked(statement, [&](const StatementFrame* frame) {
         QString sql = statement;
-        database_.OpenResultSet(sql);
+        if (frame)
+            database_.OpenResultSetAlone(sql, *frame);
+        else
+            database_.OpenResultSet(sql);
         const auto answer = database_.ResultSet();
         SetResult(answer->FieldNames(), answer->Rows());  // shared, not copied
         database_.ReleaseDataObjects();
@@ -20,9 +23,25 @@ void WorkerConnection::OpenResultSet(QString& statement) {
 }
 
 bool WorkerConnection::ExecuteStatement(const QString& statement) {
-    bool ran = false;
-    Checked(statement, [&] { ran = database_.ExecuteStatement(statement); });
-    return ran;
+    Checked(statement, [&](const StatementFrame* frame) {
+        if (frame)
+            database_.ExecuteStatementAlone(statement, *frame);
+        else
+            database_.ExecuteStatement(statement);
+    });
+    return true;
+}
+
+void WorkerConnection::EndCall() {
+    if (connectionFailed_) return;
+    try {
+        if (inTransaction_) RollbackTransaction();  // a batch's, left by a failure
+    } catch (const DbError&) {
+        connectionFailed_ = true;
+        return;
+    }
+    if (!resetSent_) database_.RunAfter(reset_->Statements());
+    connectionFailed_ = !reset_->Clean();
 }
 
 std::optional<QString> WorkerConnection::Refusal(const QString& sql) const {
@@ -38,9 +57,16 @@ void WorkerConnection::Checked(const QString& sql, Run run) {
     if (interrupted_)
         throw DbError(DbError::TimeoutNumber, QStringLiteral("the service is stopping"));
     if (const auto why = Refusal(sql)) throw StatementRefused(*why);
-    limits_->Arm(std::min(EngineLimits::Clock::now() + bounds_.time, callDeadline_));
+    const auto deadline = std::min(EngineLimits::Clock::now() + bounds_.time, callDeadline_);
+    limits_->Arm(deadline);
     try {
-        run();
+        if (inTransaction_) {
+            run(nullptr);
+        } else {
+            const StatementFrame frame{limits_->Opening(deadline), reset_->Statements()};
+            resetSent_ = true;
+            run(&frame);
+        }
         limits_->Disarm();
     } catch (const DbError& error) {
         limits_->Disarm();
