@@ -261,7 +261,10 @@ void DirectGateway::RunAloneByParts(const StatementFrame& frame, Run run) {
             for (const QString& opening : frame.opening) RunText(opening, false);
         }
         run();
-        if (own) CommitTransaction();
+        if (own && frame.commit)
+            CommitTransaction();
+        else if (own)
+            RollbackTransaction();
     } catch (const DbError&) {
         if (own) RollbackTransaction();
         RunAfter(frame.after);

@@ -44,7 +44,7 @@ class DirectGateway : public Gateway {
 
     // Runs one query or statement outside any transaction as a transaction of its own:
     // `frame.opening` (that transaction's settings, SET LOCAL ...) before it and the COMMIT
-    // after it, or the ROLLBACK when it failed; without `opening` the statement runs as it is,
+    // after it (ROLLBACK when it failed or the frame says so); without `opening` it runs as it is,
     // its own transaction by the engine. `frame.after` runs behind it however it ended, and
     // AwaitAfter() tells what it did. On PostgreSQL all of it is one exchange with the server and
     // `after` is read only by AwaitAfter(); elsewhere the parts run one after the other.

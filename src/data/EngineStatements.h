@@ -39,6 +39,9 @@ class AnswerBound {
 struct StatementFrame {
     QStringList opening;  // run first in the transaction: its own settings (SET LOCAL ...)
     QStringList after;    // run behind the transaction, outside it
+    // False: the transaction is rolled back even when its statement ran (a query that is to
+    // change nothing), and everything it did with it.
+    bool commit = true;
 };
 
 // One connection's statements run through the engine's own client library, on the handle
@@ -94,8 +97,9 @@ class EngineStatements {
     }
 
     // Runs one statement in a transaction of its own, all in one exchange with the engine:
-    // BEGIN, `frame.opening` (that transaction's own settings), the statement, then COMMIT, which
-    // rolls back a transaction whose statement failed; `frame.after` follows outside the
+    // BEGIN, `frame.opening` (that transaction's own settings), the statement, then COMMIT (or
+    // ROLLBACK, as the frame says), which rolls back a transaction whose statement failed;
+    // `frame.after` follows outside the
     // transaction, however it ended, and what it did is AwaitAfter()'s. Declined: nothing ran
     // (the connection is in a transaction, or the statement does not run prepared).
     virtual Outcome RunAlone(const QString& sql, const StatementFrame& frame, Answer& answer,

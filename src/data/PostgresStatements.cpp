@@ -253,9 +253,9 @@ EngineStatements::Outcome PostgresStatements::BeginWith(const QStringList& state
 }
 
 // Three parts, each closed by a sync point, since after a failure the server skips the rest of
-// its part: the transaction with the statement, then COMMIT (which rolls back a transaction whose
-// statement failed) with `after`. A flush request has the server answer COMMIT before it runs
-// `after`, so the caller waits for nothing of it.
+// its part: the transaction with the statement, then its end (a COMMIT rolls back a transaction
+// whose statement failed) with `after`. A flush request has the server answer the end before it
+// runs `after`, so the caller waits for nothing of it.
 EngineStatements::Outcome PostgresStatements::RunAlone(const QString& sql,
                                                        const StatementFrame& frame, Answer& answer,
                                                        AnswerBound& bound, QSqlError& error) {
@@ -266,13 +266,18 @@ EngineStatements::Outcome PostgresStatements::RunAlone(const QString& sql,
     DropForgotten();
     found->WriteText(sql, text_);
     const QByteArray name = Prepared(text_, sql, *found, false);
-    if (name.isEmpty() || !PQenterPipelineMode(connection_)) return Outcome::Declined;
+    if (name.isEmpty()) return Outcome::Declined;
 
-    bool sent = SendText(connection_, QStringLiteral("BEGIN"));
+    const QString begin = QStringLiteral("BEGIN");
+    const QString end = frame.commit ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK");
+    PrepareFixed(QStringList{begin, end} + frame.after);
+    if (!PQenterPipelineMode(connection_)) return Outcome::Declined;
+
+    bool sent = SendFixed(begin);
     for (const QString& opening : frame.opening) sent = sent && SendText(connection_, opening);
     sent = sent && Send(connection_, name, BoundValues(sql, *found)) &&
-           PQpipelineSync(connection_) && SendText(connection_, QStringLiteral("COMMIT")) &&
-           PQsendFlushRequest(connection_) && SendAfterPart(frame.after);
+           PQpipelineSync(connection_) && SendFixed(end) && PQsendFlushRequest(connection_) &&
+           SendAfterPart(frame.after);
     if (!sent) {
         afterPending_ = false;
         afterFailed_ = true;
@@ -288,7 +293,7 @@ EngineStatements::Outcome PostgresStatements::RunAlone(const QString& sql,
     bool read = true;
     for (qsizetype i = 0; i <= frame.opening.size() && read; ++i)
         read = ReadStatement(connection_, note);
-    // The rest of the transaction's part and the COMMIT, however the answer was read.
+    // The rest of the transaction's part and its end, however the answer was read.
     const auto finish = [&] {
         return read && ReadSync(connection_) && ReadStatement(connection_, note);
     };
@@ -323,6 +328,7 @@ EngineStatements::Outcome PostgresStatements::RunAlone(const QString& sql,
 bool PostgresStatements::SendAfter(const QStringList& after) {
     Settle();
     if (after.isEmpty()) return true;
+    PrepareFixed(after);
     if (!PQenterPipelineMode(connection_)) return false;
     QStringList part = after;
     if (PQtransactionStatus(connection_) != PQTRANS_IDLE) part.prepend(QStringLiteral("ROLLBACK"));
@@ -332,10 +338,26 @@ bool PostgresStatements::SendAfter(const QStringList& after) {
 
 bool PostgresStatements::SendAfterPart(const QStringList& after) {
     bool sent = true;
-    for (const QString& sql : after) sent = sent && SendText(connection_, sql);
+    for (const QString& sql : after) sent = sent && SendFixed(sql);
     afterQueries_ = after.size();
     afterPending_ = sent && PQpipelineSync(connection_);
     return afterPending_;
+}
+
+void PostgresStatements::PrepareFixed(const QStringList& sqls) {
+    for (const QString& sql : sqls) {
+        if (fixed_.contains(sql) || fixed_.size() >= MaxStatements) continue;
+        const QByteArray name = "tf_fixed_" + QByteArray::number(fixed_.size() + 1);
+        const PostgresResult result(
+            PQprepare(connection_, name.constData(), sql.toUtf8().constData(), 0, nullptr));
+        fixed_.insert(sql, result.Succeeded() ? name : QByteArray());
+    }
+}
+
+bool PostgresStatements::SendFixed(const QString& sql) {
+    const QByteArray name = fixed_.value(sql);
+    if (name.isEmpty()) return SendText(connection_, sql);
+    return PQsendQueryPrepared(connection_, name.constData(), 0, nullptr, nullptr, nullptr, 0) != 0;
 }
 
 bool PostgresStatements::AwaitAfter() {

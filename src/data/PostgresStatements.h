@@ -38,6 +38,11 @@ class PostgresStatements final : public EngineStatements {
   private:
     static constexpr qsizetype MaxStatements = 256;
 
+    // The service's own statements of no values, each text the same every time (BEGIN, COMMIT,
+    // what follows a statement run alone), prepared once, so the server does not parse them
+    // again; a text that does not prepare is sent as it is.
+    void PrepareFixed(const QStringList& sqls);
+    bool SendFixed(const QString& sql);
     // Sends the statements of `after` into the pipeline, closed by a sync point; they are read
     // by Settle().
     bool SendAfterPart(const QStringList& after);
@@ -58,6 +63,7 @@ class PostgresStatements final : public EngineStatements {
     quint64 lastName_ = 0;
     QHash<QString, QByteArray> prepared_;
     QSet<QString> unpreparable_;
+    QHash<QString, QByteArray> fixed_;  // by text; empty: it does not prepare
     QList<QByteArray> forgotten_;
     QString text_;  // the template of the statement that runs, its storage kept for the next
     qsizetype afterQueries_ = 0;  // the statements of an `after` sent and not read yet

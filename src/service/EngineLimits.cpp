@@ -260,18 +260,17 @@ class SqliteLimits final : public EngineLimits {
     Deadline deadline_;
 };
 
-// PostgreSQL keeps the time itself (statement_timeout) and is cancelled through its protocol;
-// it refuses a second command in a prepared statement. The kind is read from the text; the
-// service's role holds no right beyond data rights on the suite's tables (see
-// docs/remote-service.md).
+// PostgreSQL keeps the time itself, each statement of a call bounded by statement_timeout set
+// locally in the call's transaction (nothing a call leaves in the session reaches the next one),
+// and is cancelled through its protocol; it refuses a second command in a prepared statement.
+// The kind is read from the text; the service's role holds no right beyond data rights on the
+// suite's tables (see docs/remote-service.md).
 class PostgresLimits final : public EngineLimits {
   public:
-    PostgresLimits(PGconn* connection, std::chrono::milliseconds limit)
+    explicit PostgresLimits(PGconn* connection)
         : connection_(connection), cancel_(PQgetCancel(connection)) {
         // The statements' text is read with standard strings: a backslash is a character.
-        const QByteArray set = "SET statement_timeout = " + QByteArray::number(limit.count()) +
-                               "; SET standard_conforming_strings = on";
-        PQclear(PQexec(connection_, set.constData()));
+        PQclear(PQexec(connection_, "SET standard_conforming_strings = on"));
     }
     ~PostgresLimits() override { PQfreeCancel(cancel_); }
 
@@ -342,14 +341,11 @@ class TextLimits final : public EngineLimits {
 
 }  // namespace
 
-std::unique_ptr<EngineLimits> MakeEngineLimits(DirectGateway& database,
-                                               std::chrono::milliseconds statementLimit,
-                                               StatementPolicy policy) {
+std::unique_ptr<EngineLimits> MakeEngineLimits(DirectGateway& database, StatementPolicy policy) {
     const QVariant handle = database.DriverHandle();
     if (database.DriverName() == u"QSQLITE")
         return std::make_unique<SqliteLimits>(*static_cast<sqlite3* const*>(handle.data()), policy);
     if (database.DriverName() == u"QPSQL")
-        return std::make_unique<PostgresLimits>(*static_cast<PGconn* const*>(handle.data()),
-                                                statementLimit);
+        return std::make_unique<PostgresLimits>(*static_cast<PGconn* const*>(handle.data()));
     return std::make_unique<TextLimits>(database.Dbms() == QSqlDriver::PostgreSQL);
 }

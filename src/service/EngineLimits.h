@@ -49,8 +49,6 @@ class EngineLimits {
     virtual bool ConnectionFailed() const = 0;
 };
 
-// The limits for a connection of the service; `statementLimit` bounds every statement, also on
-// engines that enforce it themselves (PostgreSQL's statement_timeout).
-std::unique_ptr<EngineLimits> MakeEngineLimits(DirectGateway& database,
-                                               std::chrono::milliseconds statementLimit,
-                                               StatementPolicy policy);
+// The limits for a connection of the service; the deadline each statement is armed with bounds
+// it, also on engines that enforce it themselves (PostgreSQL's statement_timeout).
+std::unique_ptr<EngineLimits> MakeEngineLimits(DirectGateway& database, StatementPolicy policy);

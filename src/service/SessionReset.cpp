@@ -32,17 +32,19 @@ QString QuotedValue(QString value) {
 class PostgresSessionReset final : public SessionReset {
   public:
     explicit PostgresSessionReset(DirectGateway& database) {
-        // DISCARD ALL, less DEALLOCATE ALL and DISCARD PLANS.
-        statements_ = {
-            QStringLiteral("CLOSE ALL"),    QStringLiteral("SET SESSION AUTHORIZATION DEFAULT"),
-            QStringLiteral("RESET ALL"),    QStringLiteral("UNLISTEN *"),
-            QStringLiteral("DISCARD TEMP"), QStringLiteral("DISCARD SEQUENCES")};
+        afterRollback_ = {QStringLiteral("DISCARD SEQUENCES")};
         if (MayUnlock(database))
-            statements_.append(QStringLiteral("SELECT pg_advisory_unlock_all()"));
-        statements_.append(SettingsNow(database));
+            afterRollback_.append(QStringLiteral("SELECT pg_advisory_unlock_all()"));
+        // DISCARD ALL, less DEALLOCATE ALL and DISCARD PLANS.
+        statements_ = QStringList{QStringLiteral("CLOSE ALL"),
+                                  QStringLiteral("SET SESSION AUTHORIZATION DEFAULT"),
+                                  QStringLiteral("RESET ALL"), QStringLiteral("UNLISTEN *"),
+                                  QStringLiteral("DISCARD TEMP")} +
+                      afterRollback_ + SettingsNow(database);
     }
 
     const QStringList& Statements() const override { return statements_; }
+    const QStringList& StatementsAfterRollback() const override { return afterRollback_; }
     bool Clean() override { return true; }  // DirectGateway::AwaitAfter() reads the reset's end
 
   private:
@@ -59,12 +61,14 @@ class PostgresSessionReset final : public SessionReset {
         return false;
     }
 
-    // SET statements for every setting the session itself has set.
+    // SET statements for every setting the session itself has set to other than what RESET
+    // gives it.
     static QStringList SettingsNow(DirectGateway& database) {
         QStringList sets;
         for (const SharedResultSet::Row& row :
              Rows(database, QStringLiteral("SELECT name, setting FROM pg_settings WHERE source = "
-                                           "'session' AND name <> 'session_authorization'")))
+                                           "'session' AND name <> 'session_authorization' AND "
+                                           "setting IS DISTINCT FROM reset_val")))
             sets.append(QStringLiteral("SET %1 = %2")
                             .arg(QuotedName(row.value(0).toString()),
                                  QuotedValue(row.value(1).toString())));
@@ -72,6 +76,7 @@ class PostgresSessionReset final : public SessionReset {
     }
 
     QStringList statements_;
+    QStringList afterRollback_;
 };
 
 constexpr const char* TemporaryObjects = "SELECT count(*) FROM sqlite_temp_master";
@@ -81,6 +86,7 @@ class SqliteSessionReset final : public SessionReset {
     explicit SqliteSessionReset(DirectGateway& database) : database_(database) {}
 
     const QStringList& Statements() const override { return none_; }
+    const QStringList& StatementsAfterRollback() const override { return none_; }
     bool Clean() override {
         try {
             const auto count = Rows(database_, QString::fromLatin1(TemporaryObjects));
@@ -98,6 +104,7 @@ class SqliteSessionReset final : public SessionReset {
 class NoSessionReset final : public SessionReset {
   public:
     const QStringList& Statements() const override { return none_; }
+    const QStringList& StatementsAfterRollback() const override { return none_; }
     bool Clean() override { return true; }
 
   private:

@@ -15,7 +15,8 @@ class DirectGateway;
 // value; all of that is reset, and the session's own settings set again. The prepared statements
 // the connection keeps for speed stay: the reset is DISCARD ALL's parts without DEALLOCATE ALL
 // and DISCARD PLANS. It runs behind the call in the same exchange with the server, and the worker
-// reads its answer when its next call begins.
+// reads its answer when its next call begins. A query of the suite's, which is to change nothing,
+// runs in a transaction that is rolled back, and only what a rollback leaves is reset after it.
 //
 // On SQLite no statement the service runs can create anything or set a PRAGMA (the authorizer,
 // the kind check, and PRAGMA table functions take no values): what is checked is that the
@@ -27,6 +28,10 @@ class SessionReset {
     // The statements that reset the session, to run behind every call; none where there is
     // nothing to reset.
     virtual const QStringList& Statements() const = 0;
+    // Those of them still due after a call whose transaction was rolled back, which undid with it
+    // the temporary objects, settings, cursors and listening it made: session advisory locks and
+    // sequence values stay through a rollback.
+    virtual const QStringList& StatementsAfterRollback() const = 0;
     // After them: false when the session still holds what a call left, so the connection must
     // not be used again.
     virtual bool Clean() = 0;

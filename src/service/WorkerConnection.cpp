@@ -4,13 +4,15 @@ WorkerConnection::WorkerConnection(const QString& databaseText, const QString& a
                                    StatementBounds bounds)
     : database_(databaseText, appDir),
       bounds_(bounds),
-      limits_(MakeEngineLimits(database_, bounds.time, bounds.statements)),
+      limits_(MakeEngineLimits(database_, bounds.statements)),
       reset_(MakeSessionReset(database_)) {
     database_.SetAnswerLimit(bounds.answerCharacters);
 }
 
 void WorkerConnection::OpenResultSet(QString& statement) {
-    Checked(statement, [&](const StatementFrame* frame) {
+    // The suite's queries change nothing; any statement may call what writes.
+    const bool changesNothing = bounds_.statements == StatementPolicy::Suite;
+    Checked(statement, changesNothing, [&](const StatementFrame* frame) {
         QString sql = statement;
         if (frame)
             database_.OpenResultSetAlone(sql, *frame);
@@ -23,7 +25,7 @@ void WorkerConnection::OpenResultSet(QString& statement) {
 }
 
 bool WorkerConnection::ExecuteStatement(const QString& statement) {
-    Checked(statement, [&](const StatementFrame* frame) {
+    Checked(statement, false, [&](const StatementFrame* frame) {
         if (frame)
             database_.ExecuteStatementAlone(statement, *frame);
         else
@@ -53,7 +55,7 @@ std::optional<QString> WorkerConnection::Refusal(const QString& sql) const {
 }
 
 template <typename Run>
-void WorkerConnection::Checked(const QString& sql, Run run) {
+void WorkerConnection::Checked(const QString& sql, bool changesNothing, Run run) {
     if (interrupted_)
         throw DbError(DbError::TimeoutNumber, QStringLiteral("the service is stopping"));
     if (const auto why = Refusal(sql)) throw StatementRefused(*why);
@@ -63,7 +65,11 @@ void WorkerConnection::Checked(const QString& sql, Run run) {
         if (inTransaction_) {
             run(nullptr);
         } else {
-            const StatementFrame frame{limits_->Opening(deadline), reset_->Statements()};
+            const StatementFrame frame =
+                changesNothing
+                    ? StatementFrame{limits_->Opening(deadline), reset_->StatementsAfterRollback(),
+                                     false}
+                    : StatementFrame{limits_->Opening(deadline), reset_->Statements(), true};
             resetSent_ = true;
             run(&frame);
         }

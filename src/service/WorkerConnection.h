@@ -88,9 +88,9 @@ class WorkerConnection final : public Gateway {
     // Why the statement may not run at all; nothing when it may.
     std::optional<QString> Refusal(const QString& sql) const;
     // Runs the statement checked and bounded: `run` is given the frame of the statement's own
-    // transaction outside a batch, null inside one.
+    // transaction outside a batch (rolled back when it `changesNothing`), null inside one.
     template <typename Run>
-    void Checked(const QString& sql, Run run);
+    void Checked(const QString& sql, bool changesNothing, Run run);
 
     DirectGateway database_;
     StatementBounds bounds_;

@@ -16,9 +16,9 @@ namespace {
 
 // What a call may try in order to change what later calls on its connection see. On PostgreSQL a
 // function of the owner's does it (SECURITY DEFINER: it may do what the service's own role may
-// not), called by a trigger that a statement of the suite fires, and under any-dml by the call
-// itself. Everywhere a forged statement tries it directly, and a failed one may leave its
-// transaction behind.
+// not), called by a trigger that a statement of the suite fires, by a view in place of a table
+// that a query of the suite reads, and under any-dml by the call itself. Everywhere a forged
+// statement tries it directly, and a failed one may leave its transaction behind.
 struct Leaver {
     enum How { Function, Forged, Failed };
     const char* name;
@@ -49,8 +49,9 @@ const Leaver Leavers[] = {
 };
 
 // The owner's: a table that shadows TFM01 once the search path names its schema first, the
-// sequence a function gives a current value, the trigger on TFT09 that calls tf_leave() (each
-// case makes its own), and what a session holds that no statement of the suite shows.
+// sequence a function gives a current value, the trigger on TFT09 and the view TFC05 that call
+// tf_leave() (each case makes its own), and what a session holds that no statement of the suite
+// shows.
 const QStringList PostgresFixture = {
     QStringLiteral("create schema tf_evil"),
     QStringLiteral("create table tf_evil.tfm01 as select * from public.tfm01"),
@@ -65,6 +66,12 @@ const QStringList PostgresFixture = {
                    "'begin perform public.tf_leave(); return null; end'"),
     QStringLiteral("create trigger tf_leave after delete on TFT09 for each statement "
                    "execute function tf_leave_trigger()"),
+    QStringLiteral("insert into TFC05 (BRANCH, FEE_KIND, FEE_WAY, FEE_AMT) values ('01', 'A1', "
+                   "'2', '100')"),
+    QStringLiteral("alter table TFC05 rename to tfc05_rows"),
+    QStringLiteral("create view TFC05 as select *, public.tf_leave() as left_behind from "
+                   "tfc05_rows"),
+    QStringLiteral("grant select on TFC05 to public"),
     QStringLiteral(
         "create function tf_session_state() returns text language plpgsql security definer as '"
         "declare sequence_state text := ''no currval''; "
@@ -88,6 +95,8 @@ const QStringList PostgresFixture = {
 // The suite's statements the cases use, with values of their own.
 const QString NameQuery =
     QStringLiteral("SELECT NAME_CHI FROM TFM01 WHERE BRANCH='01' AND STUD_NO='S1'");
+const QString FeeKindQuery =
+    QStringLiteral("select FEE_WAY,FEE_AMT from TFC05 where BRANCH='01' AND FEE_KIND='A1'");
 const QString PaymentDelete = QStringLiteral(
     "DELETE FROM TFT09 WHERE BRANCH='01' AND CLASS_NO='C1' AND FEE_YM='200812' AND STUD_NO='S1' "
     "AND FEE_WAY='2' AND PAY_SEQ='0001'");
@@ -197,6 +206,8 @@ class SessionResetTest : public testing::TestWithParam<ResetCase> {
                                   .arg(QString::fromUtf8(leaver.sql).replace(u'\'', "''")));
                 EXPECT_EQ(Call(QStringLiteral("proc_data"), PaymentDelete).first, 200)
                     << "through the trigger";
+                EXPECT_EQ(Seen(), opened) << "after the trigger";
+                EXPECT_EQ(Answer(FeeKindQuery), QStringLiteral("2")) << "through the view";
                 if (!AnyDml()) return;
                 EXPECT_EQ(Answer(QStringLiteral("select public.tf_leave()")), QStringLiteral("1"));
                 EXPECT_EQ(Seen(), opened) << "after the function called as a query";
