@@ -252,7 +252,7 @@ EngineStatements::Outcome PostgresStatements::BeginWith(const QStringList& state
     return Outcome::Failed;
 }
 
-// Three parts, each closed by a sync point, since after a failure the server skips the rest of
+// Two parts, each closed by a sync point, since after a failure the server skips the rest of
 // its part: the transaction with the statement, then its end (a COMMIT rolls back a transaction
 // whose statement failed) with `after`. A flush request has the server answer the end before it
 // runs `after`, so the caller waits for nothing of it.
@@ -328,10 +328,11 @@ EngineStatements::Outcome PostgresStatements::RunAlone(const QString& sql,
 bool PostgresStatements::SendAfter(const QStringList& after) {
     Settle();
     if (after.isEmpty()) return true;
-    PrepareFixed(after);
+    const bool idle = PQtransactionStatus(connection_) == PQTRANS_IDLE;
+    if (idle) PrepareFixed(after);
     if (!PQenterPipelineMode(connection_)) return false;
     QStringList part = after;
-    if (PQtransactionStatus(connection_) != PQTRANS_IDLE) part.prepend(QStringLiteral("ROLLBACK"));
+    if (!idle) part.prepend(QStringLiteral("ROLLBACK"));
     if (!SendAfterPart(part)) afterFailed_ = true;
     return true;
 }
