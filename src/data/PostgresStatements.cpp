@@ -270,11 +270,14 @@ EngineStatements::Outcome PostgresStatements::RunAlone(const QString& sql,
 
     const QString begin = QStringLiteral("BEGIN");
     const QString end = frame.commit ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK");
-    PrepareFixed(QStringList{begin, end} + frame.after);
+    PrepareFixed(begin);
+    PrepareFixed(end);
+    for (const QStringList* fixed : {&frame.opening, &frame.after})
+        for (const QString& sql : *fixed) PrepareFixed(sql);
     if (!PQenterPipelineMode(connection_)) return Outcome::Declined;
 
     bool sent = SendFixed(begin);
-    for (const QString& opening : frame.opening) sent = sent && SendText(connection_, opening);
+    for (const QString& opening : frame.opening) sent = sent && SendFixed(opening);
     sent = sent && Send(connection_, name, BoundValues(sql, *found)) &&
            PQpipelineSync(connection_) && SendFixed(end) && PQsendFlushRequest(connection_) &&
            SendAfterPart(frame.after);
@@ -329,7 +332,8 @@ bool PostgresStatements::SendAfter(const QStringList& after) {
     Settle();
     if (after.isEmpty()) return true;
     const bool idle = PQtransactionStatus(connection_) == PQTRANS_IDLE;
-    if (idle) PrepareFixed(after);
+    if (idle)
+        for (const QString& sql : after) PrepareFixed(sql);
     if (!PQenterPipelineMode(connection_)) return false;
     QStringList part = after;
     if (!idle) part.prepend(QStringLiteral("ROLLBACK"));
@@ -345,14 +349,12 @@ bool PostgresStatements::SendAfterPart(const QStringList& after) {
     return afterPending_;
 }
 
-void PostgresStatements::PrepareFixed(const QStringList& sqls) {
-    for (const QString& sql : sqls) {
-        if (fixed_.contains(sql) || fixed_.size() >= MaxStatements) continue;
-        const QByteArray name = "tf_fixed_" + QByteArray::number(fixed_.size() + 1);
-        const PostgresResult result(
-            PQprepare(connection_, name.constData(), sql.toUtf8().constData(), 0, nullptr));
-        fixed_.insert(sql, result.Succeeded() ? name : QByteArray());
-    }
+void PostgresStatements::PrepareFixed(const QString& sql) {
+    if (fixed_.contains(sql) || fixed_.size() >= MaxStatements) return;
+    const QByteArray name = "tf_fixed_" + QByteArray::number(fixed_.size() + 1);
+    const PostgresResult result(
+        PQprepare(connection_, name.constData(), sql.toUtf8().constData(), 0, nullptr));
+    fixed_.insert(sql, result.Succeeded() ? name : QByteArray());
 }
 
 bool PostgresStatements::SendFixed(const QString& sql) {

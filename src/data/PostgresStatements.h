@@ -41,7 +41,7 @@ class PostgresStatements final : public EngineStatements {
     // The service's own statements of no values, each text the same every time (BEGIN, COMMIT,
     // what follows a statement run alone), prepared once, outside a transaction, so the server
     // does not parse them again; a text that does not prepare is sent as it is.
-    void PrepareFixed(const QStringList& sqls);
+    void PrepareFixed(const QString& sql);
     bool SendFixed(const QString& sql);
     // Sends the statements of `after` into the pipeline, closed by a sync point; they are read
     // by Settle().

@@ -69,10 +69,12 @@ std::optional<QString> KindRefusal(const QString& sql, SqlDialect dialect) {
     return std::nullopt;
 }
 
-// PostgreSQL's own bound of the statements of a transaction, to the deadline.
+// PostgreSQL's own bound of the statements of a transaction, to the deadline. Rounded up to
+// whole milliseconds, a call's first statement gets the statement time itself: one text, which
+// the connection keeps prepared.
 QString LocalStatementTimeout(EngineLimits::Clock::time_point deadline) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - EngineLimits::Clock::now());
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(deadline - EngineLimits::Clock::now());
     return QStringLiteral("SET LOCAL statement_timeout = %1")
         .arg(std::max<qint64>(1, left.count()));
 }
