@@ -1,6 +1,5 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <QDir>
 #include <tuple>
@@ -8,6 +7,7 @@
 #include "RemoteService.h"
 #include "TestDatabase.h"
 #include "TestService.h"
+#include "data/HttpClient.h"
 #include "data/Queries.h"
 #include "data/RemoteWire.h"
 #include "data/StatementKey.h"
@@ -136,8 +136,8 @@ class SessionResetTest : public testing::TestWithParam<ResetCase> {
         settings.statements = Policy();
         service = std::make_unique<RemoteService>(settings);
         ASSERT_EQ(service->Start(), QString());
-        client = std::make_unique<httplib::Client>("127.0.0.1", service->Port());
-        client->set_read_timeout(30);
+        client = std::make_unique<HttpClient>(HttpEndpoint::Plain("127.0.0.1", service->Port()),
+                                              HttpTimeouts{.read = std::chrono::seconds(30)});
     }
 
     const Backend& Engine() const { return std::get<0>(GetParam()); }
@@ -157,7 +157,7 @@ class SessionResetTest : public testing::TestWithParam<ResetCase> {
                                          RemoteWire::EncodeArguments({Signed(sql)}).toStdString(),
                                          RemoteWire::ContentType);
         if (!result) return {-1, "no answer"};
-        return {result->status, result->body};
+        return {result.status, result.body};
     }
     int Batch(const QString& sql) {
         RemoteWire::BatchArguments arguments;
@@ -165,7 +165,7 @@ class SessionResetTest : public testing::TestWithParam<ResetCase> {
         const auto result = client->Post("/QMV_v04.clsQMV_v04/proc_batch",
                                          RemoteWire::EncodeBatchArguments(arguments).toStdString(),
                                          RemoteWire::ContentType);
-        return result ? result->status : -1;
+        return result ? result.status : -1;
     }
     QString Answer(const QString& sql) {
         const auto [status, body] = Call(QStringLiteral("Qry_Data"), sql);
@@ -228,7 +228,7 @@ class SessionResetTest : public testing::TestWithParam<ResetCase> {
     TestDatabase database{Engine()};
     StatementKey key;
     std::unique_ptr<RemoteService> service;
-    std::unique_ptr<httplib::Client> client;
+    std::unique_ptr<HttpClient> client;
     int lastPayment = 1;
     std::string opened;
 };
@@ -272,15 +272,16 @@ TEST(SessionResetPreparedTest, TheEnginesPreparedStatementsStay) {
     settings.statements = StatementPolicy::AnyDml;
     RemoteService service(settings);
     ASSERT_EQ(service.Start(), QString());
-    httplib::Client client("127.0.0.1", service.Port());
+    HttpClient client(HttpEndpoint::Plain("127.0.0.1", service.Port()),
+                      HttpTimeouts{.read = std::chrono::seconds(30)});
     QString sql = QStringLiteral("select public.tf_prepared()");
     SignStatement(key, sql);
     const auto prepared = [&] {
         const auto result =
             client.Post("/QMV_v04.clsQMV_v04/Qry_Data",
                         RemoteWire::EncodeArguments({sql}).toStdString(), RemoteWire::ContentType);
-        if (!result || result->status != 200) return QStringLiteral("call failed");
-        return RemoteWire::DecodeResultSet(QByteArray::fromStdString(result->body))
+        if (!result || result.status != 200) return QStringLiteral("call failed");
+        return RemoteWire::DecodeResultSet(QByteArray::fromStdString(result.body))
             .rows.value(0)
             .value(0)
             .toString();
