@@ -1,6 +1,7 @@
 #include "Clerk.h"
 
 #include <QDateTime>
+#include <thread>
 
 #include "NoticeLoader.h"
 #include "PaymentPosting.h"
@@ -46,15 +47,28 @@ bool Clerk::Open() {
     }
 }
 
-void Clerk::Run(const std::atomic<bool>& stop) {
+void Clerk::Run(const std::atomic<bool>& stop, std::chrono::milliseconds pause) {
+    // Clerks begin one by one, not all in the same instant.
+    if (pause.count() > 0) Pause(stop, pause);
     while (!stop) {
         try {
             Step();
         } catch (const DbError& e) {
             Failed(e.Description());
         }
+        if (pause.count() > 0) Pause(stop, pause);
     }
     tally_.gatewayCalls = db_.calls;
+}
+
+// People's pauses vary: drawn from an exponential distribution, cut short when the run ends.
+void Clerk::Pause(const std::atomic<bool>& stop, std::chrono::milliseconds mean) {
+    using namespace std::chrono;
+    const double ms = std::exponential_distribution<double>(1.0 / double(mean.count()))(random_);
+    const auto until = steady_clock::now() +
+                       duration_cast<steady_clock::duration>(duration<double, std::milli>(ms));
+    for (auto now = steady_clock::now(); !stop && now < until; now = steady_clock::now())
+        std::this_thread::sleep_for(std::min<steady_clock::duration>(until - now, 50ms));
 }
 
 // The mix of a clerk's day: mostly reading students, a save in five steps, a payment in five.
@@ -74,11 +88,11 @@ void Clerk::Step() {
 }
 
 void Clerk::ChooseClass(const QString& classKey) {
-    tally_.Time(ClerkTally::ClassChoice, [&] { screen_.ChooseClass(classKey); });
+    tally_.Time(ClerkTally::ClassChoice, db_.calls, [&] { screen_.ChooseClass(classKey); });
 }
 
 void Clerk::ChooseStudent(int row) {
-    tally_.Time(ClerkTally::StudentLoad, [&] { screen_.ChooseStudent(row); });
+    tally_.Time(ClerkTally::StudentLoad, db_.calls, [&] { screen_.ChooseStudent(row); });
 }
 
 int Clerk::PickRow(bool shared) {
@@ -106,7 +120,7 @@ void Clerk::Save() {
             QStringLiteral("%1.%2-%3").arg(desk_.user, desk_.run).arg(++serial_)};
         const StudentMonth month = screen_.ShownMonth();
         person_.lastText.clear();
-        if (tally_.Time(ClerkTally::Save, [&] {
+        if (tally_.Time(ClerkTally::Save, db_.calls, [&] {
                 return screen_.TypeAndSave(save.remark, desk_.feeKinds, serial_);
             })) {
             ledger_.Saved(desk_.branch, month, save);
@@ -129,8 +143,9 @@ void Clerk::Pay() {
     const QString payDate =
         SlashYearMonth(AdToRocYearMonth(desk_.paymentMonth)) + QStringLiteral("/20");
     for (int attempt = 1; attempt <= Attempts; ++attempt) {
-        const QList<Receivable> receivables = tally_.Time(
-            ClerkTally::Receivables, [&] { return ReadReceivables(db_, desk_.branch, student); });
+        const QList<Receivable> receivables = tally_.Time(ClerkTally::Receivables, db_.calls, [&] {
+            return ReadReceivables(db_, desk_.branch, student);
+        });
         const Receivable* open = nullptr;
         for (const Receivable& way : receivables)
             if (!open && way.key.month.FeeMonth <= desk_.paymentMonth && way.hasOrdinaryRow &&
@@ -142,7 +157,7 @@ void Clerk::Pay() {
         }
         const PostingClerk clerk{desk_.branch, desk_.user, QDateTime::currentDateTime()};
         person_.lastText.clear();
-        if (tally_.Time(ClerkTally::Payment, [&] {
+        if (tally_.Time(ClerkTally::Payment, db_.calls, [&] {
                 return PostPayment(db_, clerk, open->key, FormatAmount(PaidAmount), payDate,
                                    person_);
             })) {
@@ -160,7 +175,7 @@ void Clerk::ReadNotices() {
     const QString classKey = screen_.ChosenClass();
     const NoticeRequest request{classKey, screen_.ClassName(classKey),
                                 SlashYearMonth(AdToRocYearMonth(desk_.paymentMonth)), QString()};
-    tally_.Time(ClerkTally::Notices,
+    tally_.Time(ClerkTally::Notices, db_.calls,
                 [&] { return LoadNotices(db_, desk_.branch, screen_.Status(), request); });
 }
 

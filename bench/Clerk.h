@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <random>
 
@@ -39,8 +40,9 @@ class Clerk {
     // Opens the fee screen on the save month; answers false (the reason in Tally().failures)
     // when it cannot.
     bool Open();
-    // Works until `stop` is set.
-    void Run(const std::atomic<bool>& stop);
+    // Works until `stop` is set, pausing between two pieces of work for `pause` on average (a
+    // person reading the screen and typing), or not at all.
+    void Run(const std::atomic<bool>& stop, std::chrono::milliseconds pause);
     ClerkTally& Tally() { return tally_; }
 
   private:
@@ -54,6 +56,7 @@ class Clerk {
     };
 
     void Step();
+    void Pause(const std::atomic<bool>& stop, std::chrono::milliseconds mean);
     void ChooseClass(const QString& classKey);
     void ChooseStudent(int row);
     void Save();

@@ -7,14 +7,17 @@ const std::array<const char*, ClerkTally::KindCount> ClerkTally::KindNames = {
     "class choice",        "student load", "30-line save",
     "payment screen load", "payment",      "notices read"};
 
-void ClerkTally::Add(Kind kind, std::chrono::steady_clock::duration took) {
+void ClerkTally::Add(Kind kind, std::chrono::steady_clock::duration took, long calls) {
     times_[kind].push_back(std::chrono::duration<double, std::micro>(took).count());
+    calls_[kind] += calls;
 }
 
 void ClerkTally::Merge(const ClerkTally& other) {
-    for (int kind = 0; kind < KindCount; ++kind)
+    for (int kind = 0; kind < KindCount; ++kind) {
         times_[kind].insert(times_[kind].end(), other.times_[kind].begin(),
                             other.times_[kind].end());
+        calls_[kind] += other.calls_[kind];
+    }
     saves += other.saves;
     savesChanged += other.savesChanged;
     savesRetried += other.savesRetried;

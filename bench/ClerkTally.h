@@ -13,23 +13,27 @@ class ClerkTally {
     enum Kind { ClassChoice, StudentLoad, Save, Receivables, Payment, Notices, KindCount };
     static const std::array<const char*, KindCount> KindNames;
 
-    // Runs `work` and notes its time under `kind`, also when it raises; answers what `work`
-    // answered.
+    // Runs `work` and notes its time under `kind`, with the calls it made (how far `calls`
+    // counted meanwhile), also when it raises; answers what `work` answered.
     template <typename Work>
-    auto Time(Kind kind, Work work) {
-        const auto start = std::chrono::steady_clock::now();
+    auto Time(Kind kind, const long& calls, Work work) {
         struct Note {
             ClerkTally& tally;
             Kind kind;
-            std::chrono::steady_clock::time_point start;
-            ~Note() { tally.Add(kind, std::chrono::steady_clock::now() - start); }
-        } note{*this, kind, start};
+            const long& calls;
+            long callsBefore = calls;
+            std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+            ~Note() {
+                tally.Add(kind, std::chrono::steady_clock::now() - start, calls - callsBefore);
+            }
+        } note{*this, kind, calls};
         return work();
     }
-    void Add(Kind kind, std::chrono::steady_clock::duration took);
+    void Add(Kind kind, std::chrono::steady_clock::duration took, long calls);
     void Merge(const ClerkTally& other);
 
     std::size_t Count(Kind kind) const { return times_[kind].size(); }
+    long Calls(Kind kind) const { return calls_[kind]; }
     // Sorts the times, for Percentile.
     void Sort();
     // The time in microseconds within which `share` (0..1) of the pieces of work of the kind
@@ -49,4 +53,5 @@ class ClerkTally {
 
   private:
     std::array<std::vector<double>, KindCount> times_;
+    std::array<long, KindCount> calls_{};
 };

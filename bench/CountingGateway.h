@@ -1,9 +1,13 @@
 #pragma once
 
+#include <QSet>
+
 #include "data/ForwardingGateway.h"
 
-// Counts the calls a program makes through its gateway: each query and each write call (a
-// save's batch is one), as the remote service receives them unless an answer is reused.
+// Counts the calls a program makes through its gateway as the remote service receives them:
+// each query and each write call (a save's batch is one). Within a load that reuses answers
+// (Gateway::BeginAnswerReuse) a text read a second time with nothing written in between is
+// answered by the gateway itself and not counted.
 class CountingGateway final : public ForwardingGateway {
   public:
     using ForwardingGateway::ForwardingGateway;
@@ -11,20 +15,42 @@ class CountingGateway final : public ForwardingGateway {
     long calls = 0;
 
     void OpenResultSet(QString& statement) override {
-        ++calls;
+        if (reuseDepth_ == 0 || !reusable_.contains(statement)) ++calls;
+        if (reuseDepth_ > 0) reusable_.insert(statement);
         ForwardingGateway::OpenResultSet(statement);
     }
     bool ExecuteStatement(const QString& statement) override {
-        ++calls;
+        Wrote();
         return ForwardingGateway::ExecuteStatement(statement);
     }
     bool ExecuteStatements(const QStringList& statements) override {
-        ++calls;
+        Wrote();
         return ForwardingGateway::ExecuteStatements(statements);
     }
     std::optional<QVector<QVector<SharedResultSet::Row>>> ExecuteAndRead(
         const QStringList& statements, const QStringList& queries) override {
-        ++calls;
+        Wrote();
         return ForwardingGateway::ExecuteAndRead(statements, queries);
     }
+    void BeginTurn(qint64 turn, std::chrono::milliseconds wait) override {
+        reusable_.clear();
+        ForwardingGateway::BeginTurn(turn, wait);
+    }
+    void BeginAnswerReuse() override {
+        ++reuseDepth_;
+        ForwardingGateway::BeginAnswerReuse();
+    }
+    void EndAnswerReuse() override {
+        if (--reuseDepth_ == 0) reusable_.clear();
+        ForwardingGateway::EndAnswerReuse();
+    }
+
+  private:
+    void Wrote() {
+        ++calls;
+        reusable_.clear();
+    }
+
+    int reuseDepth_ = 0;
+    QSet<QString> reusable_;
 };

@@ -1,10 +1,11 @@
 // A city's branches on one PostgreSQL: copies of TF-service before it, clerks of every branch
 // working at once through the programs' own logic over the remote mode. Not part of the tests.
 //
-//   export TF_TEST_PG="Provider=PostgreSQL;Host=...;Port=...;Database=postgres;User
-//   ID=postgres;Password=" build-release/EXEFILE/tf_scaleout [--seconds 20] [--instances 1,2,4]
-//   [--clerks 200]
-//                                     [--branches 100] [--workers 8] [--first-port 18471]
+// clang-format off
+//   export TF_TEST_PG="Provider=PostgreSQL;Host=...;Port=...;Database=postgres;User ID=postgres;Password="
+//   build-release/EXEFILE/tf_scaleout [--seconds 20] [--instances 1,2,4] [--clerks 200]
+//       [--pause-ms 0] [--branches 100] [--workers 8] [--first-port 18471]
+// clang-format on
 //
 // Prints calls/s, each kind of work's median and 99th percentile, the writes refused and
 // retried, where the CPU went, and the check of the tables against every write the clerks were
@@ -47,6 +48,8 @@ int main(int argc, char** argv) {
     QCommandLineParser parser;
     parser.addHelpOption();
     const QString seconds = Option(parser, "seconds", "20", "seconds of work per run");
+    const QString pause = Option(parser, "pause-ms", "0",
+                                 "a clerk's mean pause between two pieces of work (0: none)");
     const QString instances = Option(parser, "instances", "1,2,4", "service copies of each run");
     const QString clerks = Option(parser, "clerks", "200", "clerks working at once");
     const QString branches = Option(parser, "branches", "100", "branches of the database");
@@ -74,6 +77,7 @@ int main(int argc, char** argv) {
     setup.branches = database.Branches();
     setup.clerks = parser.value(clerks).toInt();
     setup.seconds = parser.value(seconds).toDouble();
+    setup.pause = std::chrono::milliseconds(parser.value(pause).toInt());
     setup.saveMonth = database.SaveMonth();
     setup.paymentMonth = database.PaymentMonth();
     setup.feeKinds = database.FeeKinds();

@@ -41,12 +41,14 @@ void PrintRun(const ScaleOutFigures& run) {
     const ClerkTally& t = run.tally;
     std::printf("  %d clerks on %d service copies for %.1f s: %.0f calls/s\n", run.clerks,
                 run.instances, run.seconds, CallsPerSecond(run));
-    std::printf("  %-22s %8s %9s %9s %9s\n", "work", "count", "per s", "p50 ms", "p99 ms");
+    std::printf("  %-22s %8s %9s %9s %9s %9s %7s\n", "work", "count", "per s", "p50 ms", "p90 ms",
+                "p99 ms", "calls");
     for (int kind = 0; kind < ClerkTally::KindCount; ++kind) {
         const auto k = static_cast<ClerkTally::Kind>(kind);
         const auto count = static_cast<long>(t.Count(k));
-        std::printf("  %-22s %8ld %9.1f %9.2f %9.2f\n", ClerkTally::KindNames[kind], count,
-                    double(count) / run.seconds, Ms(run, k, 0.5), Ms(run, k, 0.99));
+        std::printf("  %-22s %8ld %9.1f %9.2f %9.2f %9.2f %7.1f\n", ClerkTally::KindNames[kind],
+                    count, double(count) / run.seconds, Ms(run, k, 0.5), Ms(run, k, 0.9),
+                    Ms(run, k, 0.99), count ? double(t.Calls(k)) / double(count) : 0.0);
     }
     std::printf("  saves stored %ld (%ld of them retried), refused as changed by another %ld\n",
                 t.saves, t.savesRetried, t.savesChanged);

@@ -80,7 +80,7 @@ ScaleOutFigures RunClerks(const ScaleOutSetup& setup, int run, int instances, Wr
             if (open) ++opened;
             ready.count_down();
             go.wait(false);
-            if (open) clerk.Run(stop);
+            if (open) clerk.Run(stop, setup.pause);
             tallies[n] = std::move(clerk.Tally());
         });
     ready.wait();

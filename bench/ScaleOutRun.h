@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <chrono>
 
 #include "ClerkTally.h"
 
@@ -17,8 +18,9 @@ struct ScaleOutSetup {
     QStringList branches;
     int clerks = 200;
     double seconds = 20;
-    QString saveMonth;     // "YYYYMM"
-    QString paymentMonth;  // "YYYYMM"
+    std::chrono::milliseconds pause{0};  // a clerk's mean pause between two pieces of work
+    QString saveMonth;                   // "YYYYMM"
+    QString paymentMonth;                // "YYYYMM"
     QStringList feeKinds;
     QString clerkPrefix;  // of every clerk's user id
 };
