@@ -3,7 +3,9 @@
 #include <QCoreApplication>
 
 #include "BenchDatabase.h"
+#include "ClassLists.h"
 #include "ClassRoster.h"
+#include "FeeLineStatements.h"
 #include "FeeLines.h"
 
 namespace {

@@ -13,8 +13,10 @@
 
 #include "BenchDatabase.h"
 #include "BenchScreen.h"
+#include "ClassLists.h"
 #include "ClassMonthBench.h"
 #include "ClassRoster.h"
+#include "FeeLineStatements.h"
 #include "FeeLines.h"
 #include "PeriodSelection.h"
 #include "RawEngine.h"

@@ -7,7 +7,9 @@
 #include <cstdio>
 
 #include "BenchDatabase.h"
+#include "ClassLists.h"
 #include "ClassRoster.h"
+#include "FeeLineStatements.h"
 #include "FeeLines.h"
 #include "MonthLines.h"
 #include "PeriodSelection.h"

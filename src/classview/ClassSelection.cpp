@@ -1,14 +1,8 @@
 #include "ClassSelection.h"
 
-#include "PeriodSelection.h"
+#include "FeeMonthList.h"
 #include "text/Dialogs.h"
 #include "text/RocCalendar.h"
-
-namespace {
-
-constexpr int CurrentMonthEntry = 7;  // of MonthList
-
-}  // namespace
 
 void ClassSelection::Load(const QDate& today) {
     months_ = MonthList(today);

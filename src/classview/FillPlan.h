@@ -7,7 +7,7 @@
 
 #include "MonthLines.h"
 #include "MonthWrites.h"
-#include "data/StudentMonthSnapshot.h"
+#include "StudentMonthSnapshot.h"
 
 class Gateway;
 

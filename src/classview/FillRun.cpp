@@ -2,9 +2,9 @@
 
 #include <QHash>
 
+#include "StudentMonthWrite.h"
 #include "data/DbError.h"
 #include "data/DbErrorMessage.h"
-#include "data/StudentMonthWrite.h"
 
 QList<FillResult> FillRun::Run(const QString& classKey, const QString& feeMonth,
                                const FillSource& source, const QList<StudentFill>& preview,

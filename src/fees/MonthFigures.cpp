@@ -1,8 +1,8 @@
 #include "MonthFigures.h"
 
+#include "StudentMonthSnapshot.h"
 #include "data/Gateway.h"
 #include "data/Queries.h"
-#include "data/StudentMonthSnapshot.h"
 #include "text/TextRoutines.h"
 
 namespace {

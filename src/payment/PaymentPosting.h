@@ -3,17 +3,10 @@
 #include <QDateTime>
 #include <QString>
 
-#include "Receivables.h"
+#include "PaymentWrites.h"
 
 class Dialogs;
 class Gateway;
-
-// Who posts and when: the run's branch and user, and the clock of the entry.
-struct PostingClerk {
-    QString branch;
-    QString user;
-    QDateTime now;
-};
 
 // Posts a payment of `amountText` paid on `payDateText` (YYY/MM/DD) to one fee way: a TFT09
 // row, and the ordinary TFM05 row's PAY_AMT set to the sum of the way's payments. It runs in

@@ -3,6 +3,7 @@
 #include <QStringBuilder>
 
 #include "BusyPointer.h"
+#include "ClassLists.h"
 #include "FeeLines.h"
 #include "RosterModel.h"
 #include "SavePrompt.h"
@@ -13,25 +14,6 @@
 #include "data/Queries.h"
 #include "text/RocCalendar.h"
 #include "text/TextRoutines.h"
-
-// Joined with % into one allocation: the statement is built at every class chosen.
-QString RosterStatement(const QString& branch, const QString& classKey, const QString& feeMonth) {
-    const QString b = QuoteDoubled(branch);
-    const QString c = QuoteDoubled(classKey);
-    const QString f = QuoteDoubled(feeMonth);
-    return QStringLiteral("Select distinct ") % QStringLiteral(" A.STUD_NO, ") %
-           QStringLiteral(
-               " (SELECT MAX(NAME_CHI) From TFM01 WHERE STUD_NO=A.STUD_NO and branch=A.branch),") %
-           QStringLiteral(" (SELECT MAX(ST_DATE) FROM TFT02 WHERE BRANCH='") % b %
-           QStringLiteral("' AND STUD_NO=A.STUD_NO AND CLASS_NO='") % c % QStringLiteral("')") %
-           QStringLiteral(" FROM TFT02 A") % QStringLiteral(" WHERE A.BRANCH='") % b %
-           QStringLiteral("' ") % QStringLiteral(" AND A.CLASS_NO='") % c % QStringLiteral("' ") %
-           QStringLiteral(" AND ((A.STATUS_CODE='0' ") %
-           QStringLiteral(" AND {FN SUBSTRING(A.ST_DATE,1,6)}<='") % f % QStringLiteral("') ") %
-           QStringLiteral(" OR (A.STATUS_CODE<>'0' AND A.UPDATE_DATE <> '' ") %
-           QStringLiteral(" AND {FN SUBSTRING(A.UPDATE_DATE,1,6)}>'") % f % QStringLiteral("')) ") %
-           QStringLiteral(" Order By A.STUD_NO ");
-}
 
 void ClassRoster::LoadRoster() {
     BusyPointer busy;

@@ -7,10 +7,6 @@ class FeeLines;
 class RosterModel;
 class SavePrompt;
 
-// The roster statement: each student of the class once, by student number, whose enrolment
-// is current and began by the fee month, or ended after it.
-QString RosterStatement(const QString& branch, const QString& classKey, const QString& feeMonth);
-
 // The students of the chosen class in the committed fee month, and the current student.
 class ClassRoster {
   public:

@@ -4,13 +4,12 @@
 #include "FeeLines.h"
 #include "HandlerRun.h"
 #include "MonthChanged.h"
-#include "ProcessingFlag.h"
+#include "MonthDeletion.h"
 #include "ScreenContext.h"
 #include "ScreenState.h"
 #include "StatusReport.h"
+#include "StudentMonthWrite.h"
 #include "data/Gateway.h"
-#include "data/Queries.h"
-#include "data/StudentMonthWrite.h"
 #include "text/Dialogs.h"
 #include "text/RocCalendar.h"
 #include "text/TextRoutines.h"
@@ -25,14 +24,6 @@ QString PaymentsFirst() {
                        QStringLiteral("請至[學生繳費程式]中,將<入帳費用>刪除,   "),
                        QStringLiteral("方可刪除應收費用.")}
         .join(QStringLiteral("\r\n\r\n"));
-}
-
-QString DeleteFrom(const QString& table, const QString& branch, const StudentMonth& key) {
-    return QStringLiteral("Delete From ") + table + u' ' + QStringLiteral(" Where STUD_NO = '") +
-           QuoteDoubled(key.StudNo) + QStringLiteral("' ") + QStringLiteral(" AND BRANCH='") +
-           QuoteDoubled(branch) + QStringLiteral("' ") + QStringLiteral(" AND CLASS_NO = '") +
-           QuoteDoubled(key.ClassKey) + QStringLiteral("' ") + QStringLiteral(" AND FEE_YM = '") +
-           QuoteDoubled(key.FeeMonth) + QStringLiteral("' ");
 }
 
 }  // namespace
@@ -89,14 +80,8 @@ StudentMonthWrite FeeDeletion::Delete() {
     const ScreenState& state = context_.state;
     const QString& branch = context_.branch;
     const StudentMonth key{state.txtCLASS_NO, RocYearMonthToAd(state.txtFEE_YM), state.txtSTUD_NO};
-    return WriteStudentMonth(context_.db, branch, key, state.LoadedMonth, [&] {
-        QStringList writes;
-        if (StoredZ1Lines(context_.db, branch, key) > 0)
-            writes.append(ResetProcessingFlag(branch, key.ClassKey, key.StudNo));
-        writes.append(DeleteFrom(QStringLiteral("TFT08"), branch, key));
-        writes.append(DeleteFrom(QStringLiteral("TFM05"), branch, key));
-        return writes;
-    });
+    return WriteStudentMonth(context_.db, branch, key, state.LoadedMonth,
+                             [&] { return StudentMonthDeletion(context_.db, branch, key); });
 }
 
 void FeeDeletion::Tell(const StudentMonthWrite& write) {

@@ -8,7 +8,7 @@
 
 #include "SavePrompt.h"
 
-#include "data/StudentMonthSnapshot.h"
+#include "StudentMonthSnapshot.h"
 
 struct ScreenContext;
 class ClassRoster;

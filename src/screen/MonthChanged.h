@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "data/StudentMonthSnapshot.h"
+#include "StudentMonthSnapshot.h"
 
 class Dialogs;
 class FeeLines;

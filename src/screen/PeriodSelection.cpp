@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "BusyPointer.h"
+#include "ClassLists.h"
 #include "ClassRoster.h"
 #include "FeeLines.h"
+#include "FeeMonthList.h"
 #include "SavePrompt.h"
 #include "ScreenContext.h"
 #include "ScreenState.h"
@@ -13,39 +15,6 @@
 #include "text/Dialogs.h"
 #include "text/RocCalendar.h"
 #include "text/TextRoutines.h"
-
-namespace {
-
-constexpr int CurrentMonthEntry = 7;
-
-QString ShownMonth(const QDate& date) {
-    return SlashYearMonth(AdToRocYearMonth(date.toString(QStringLiteral("yyyyMM"))));
-}
-
-}  // namespace
-
-QStringList MonthList(const QDate& today) {
-    const QDate first(today.year(), today.month(), 1);
-    QStringList months;
-    for (int n = -CurrentMonthEntry; n <= 3; ++n) months.append(ShownMonth(first.addMonths(n)));
-    return months;
-}
-
-QString ClassListStatement(const QString& branch, const QString& feeMonth, bool onRoll) {
-    const QString f = QuoteDoubled(feeMonth);
-    QString sql = QStringLiteral("select CLASS_KEY,CLASS_NAME_CHI from TFM02 ") +
-                  QStringLiteral(" where BRANCH= ") + SqlLiteral(branch);
-    if (onRoll)
-        sql += QStringLiteral(" AND {FN SUBSTRING(ST_DATE,1,6)}<='") + f + QStringLiteral("'") +
-               QStringLiteral(" AND (END_DATE = '' OR END_DATE = '0' ") +
-               QStringLiteral(" OR (({FN SUBSTRING(END_DATE,1,6)}>'") + f + QStringLiteral("'") +
-               QStringLiteral(" AND {FN SUBSTRING(END_DATE,7,2)}='01') ") +
-               QStringLiteral(" OR ({FN SUBSTRING(END_DATE,1,6)}>='") + f + QStringLiteral("'") +
-               QStringLiteral(" AND {FN SUBSTRING(END_DATE,7,2)}<>'01'))) ");
-    else
-        sql += QStringLiteral(" AND STATUS_CODE = '2' ");
-    return sql + QStringLiteral(" order by CLASS_YEAR DESC,CLASS_NO");
-}
 
 void PeriodSelection::LoadLists(const QDate& today) {
     // Committing the month reads the class list, which is then read again for the same month.

@@ -9,14 +9,6 @@ class ClassRoster;
 class FeeLines;
 class SavePrompt;
 
-// The fee months offered on a day: seven months back to three ahead, the current one at
-// entry 7, in the shown form (YY/MM, YYY/MM).
-QStringList MonthList(const QDate& today);
-
-// The class statement: the branch's classes running in the fee month ("YYYYMM"), or the closed
-// ones, by class year (latest first) and class number.
-QString ClassListStatement(const QString& branch, const QString& feeMonth, bool onRoll);
-
 // The choice of fee month, class list and class, and what each choice loads.
 class PeriodSelection {
   public:

@@ -5,7 +5,8 @@
 #include <QStringList>
 #include <optional>
 
-#include "data/StudentMonthSnapshot.h"
+#include "StudentMonthSnapshot.h"
+#include "UnshownFeeLines.h"
 
 // What a combo box with an edit field holds: its entries, the chosen entry (-1 for none) and
 // the text its edit field shows, which may differ from the chosen entry while the user types.
@@ -19,17 +20,6 @@ struct ComboState {
         ListIndex = index;
         Text = Entries.value(index);
     }
-};
-
-// Stored lines of the loaded student month that the grid does not show: those after its last
-// line, and those whose fee kind the branch does not list (the fee-line statement finds only
-// listed ones). Saving the month would overwrite them unseen.
-struct UnshownFeeLines {
-    StudentMonth month;
-    int stored = 0;             // every stored line of the month
-    int beyondGrid = 0;         // listed lines after the grid's last line
-    QStringList unlistedKinds;  // the fee kind of each line of an unlisted kind, by kind
-    bool operator==(const UnshownFeeLines&) const = default;
 };
 
 // The window's own state, living as long as the window. The window shows these values in its

@@ -4,12 +4,12 @@
 #include <variant>
 
 #include "BatchReads.h"
+#include "StudentMonthTransaction.h"
 #include "WorkerConnection.h"
 #include "data/DbError.h"
 #include "data/Gateway.h"
 #include "data/RemoteWire.h"
 #include "data/StatementKey.h"
-#include "data/StudentMonthTransaction.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 
 #include "PaymentPosting.h"
 #include "ScriptedDialogs.h"
+#include "StudentMonthTransaction.h"
 #include "TestDatabase.h"
 #include "data/DbError.h"
 #include "data/DirectGateway.h"
 #include "data/Queries.h"
-#include "data/StudentMonthTransaction.h"
 #include "text/TextRoutines.h"
 
 namespace {

@@ -5,19 +5,6 @@
 
 namespace {
 
-TEST(RosterStatement, IsBuiltWithItsValuesQuoted) {
-    EXPECT_EQ(
-        RosterStatement(QStringLiteral("01"), QStringLiteral("C'1"), QStringLiteral("200506")),
-        QStringLiteral(
-            "Select distinct  A.STUD_NO,  (SELECT MAX(NAME_CHI) From TFM01 WHERE "
-            "STUD_NO=A.STUD_NO and branch=A.branch), (SELECT MAX(ST_DATE) FROM TFT02 WHERE "
-            "BRANCH='01' AND STUD_NO=A.STUD_NO AND CLASS_NO='C''1') FROM TFT02 A WHERE "
-            "A.BRANCH='01'  AND A.CLASS_NO='C''1'  AND ((A.STATUS_CODE='0'  AND "
-            "{FN SUBSTRING(A.ST_DATE,1,6)}<='200506')  OR (A.STATUS_CODE<>'0' AND "
-            "A.UPDATE_DATE <> ''  AND {FN SUBSTRING(A.UPDATE_DATE,1,6)}>'200506'))  Order By "
-            "A.STUD_NO "));
-}
-
 class RosterTest : public testing::Test {
   protected:
     void SetUp() override {

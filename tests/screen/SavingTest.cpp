@@ -10,10 +10,10 @@
 
 #include "SavingFixture.h"
 #include "ServiceRelay.h"
+#include "StudentMonthTransaction.h"
 #include "data/DbError.h"
 #include "data/DirectGateway.h"
 #include "data/RemoteGateway.h"
-#include "data/StudentMonthTransaction.h"
 #include "text/TextRoutines.h"
 
 namespace {

@@ -8,11 +8,11 @@
 
 #include "PaymentPosting.h"
 #include "SavingFixture.h"
+#include "StudentMonthTransaction.h"
 #include "data/DbError.h"
 #include "data/DirectGateway.h"
 #include "data/Queries.h"
 #include "data/RemoteGateway.h"
-#include "data/StudentMonthTransaction.h"
 #include "text/TextRoutines.h"
 
 namespace {

@@ -2,11 +2,11 @@
 
 #include <chrono>
 
+#include "StudentMonthTransaction.h"
 #include "TestDatabase.h"
 #include "data/DbError.h"
 #include "data/DirectGateway.h"
 #include "data/Queries.h"
-#include "data/StudentMonthTransaction.h"
 
 namespace {
 

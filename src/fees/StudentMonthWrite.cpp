@@ -1,7 +1,7 @@
 #include "StudentMonthWrite.h"
 
-#include "DbError.h"
-#include "Gateway.h"
+#include "data/DbError.h"
+#include "data/Gateway.h"
 
 StudentMonthWrite WriteStudentMonth(Gateway& db, const QString& branch, const StudentMonth& key,
                                     const StudentMonthSnapshot& shown,

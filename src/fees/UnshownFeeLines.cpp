@@ -1,7 +1,6 @@
 #include "UnshownFeeLines.h"
 
 #include "FeeLineTable.h"
-#include "ScreenState.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <QCryptographicHash>
 #include <QtEndian>
 
-#include "Gateway.h"
+#include "data/Gateway.h"
 
 StudentMonthTransaction::StudentMonthTransaction(Gateway& gateway, const QString& branch,
                                                  const QString& classKey, const QString& feeMonth,

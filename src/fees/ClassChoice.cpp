@@ -1,13 +1,7 @@
 #include "ClassChoice.h"
 
-#include "PeriodSelection.h"
+#include "FeeMonthList.h"
 #include "text/RocCalendar.h"
-
-namespace {
-
-constexpr int CurrentMonthEntry = 7;  // of MonthList
-
-}  // namespace
 
 void ClassChoice::Load(const QDate& today) {
     months_ = MonthList(today);

@@ -5,6 +5,10 @@
 
 class Gateway;
 
+// The class statement: the branch's classes running in the fee month ("YYYYMM"), or the closed
+// ones, by class year (latest first) and class number.
+QString ClassListStatement(const QString& branch, const QString& feeMonth, bool onRoll);
+
 // A class of the fee month's class list: its key and name.
 struct ClassEntry {
     QString key;
@@ -14,6 +18,9 @@ struct ClassEntry {
 QList<ClassEntry> ReadClassList(Gateway& db, const QString& branch, const QString& feeMonth,
                                 bool onRoll);
 
+// The roster statement: each student of the class once, by student number, whose enrolment
+// is current and began by the fee month, or ended after it.
+QString RosterStatement(const QString& branch, const QString& classKey, const QString& feeMonth);
 // Students of the class roster of the fee month ("YYYYMM"): number and name.
 struct RosterEntry {
     QString studNo;

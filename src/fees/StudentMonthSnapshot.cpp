@@ -1,8 +1,8 @@
 #include "StudentMonthSnapshot.h"
 
-#include "Gateway.h"
-#include "Queries.h"
-#include "RemoteWire.h"
+#include "data/Gateway.h"
+#include "data/Queries.h"
+#include "data/RemoteWire.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <QList>
 #include <QString>
 
-#include "ScreenState.h"
+#include "StudentMonth.h"
 
 class Gateway;
 
