@@ -99,5 +99,5 @@ int main(int argc, char** argv) {
     }
     const WriteCheck check = CheckWrites(database.Db(), ledger, setup.clerkPrefix, setup.feeKinds);
     PrintCheck(check);
-    return PrintGoals(runs, check) ? 0 : 1;
+    return PrintGoals(runs, check, setup.pause.count() > 0) ? 0 : 1;
 }

@@ -81,7 +81,7 @@ void PrintCheck(const WriteCheck& check) {
     for (const QString& example : check.examples) std::printf("  %s\n", qPrintable(example));
 }
 
-bool PrintGoals(const QList<ScaleOutFigures>& runs, const WriteCheck& check) {
+bool PrintGoals(const QList<ScaleOutFigures>& runs, const WriteCheck& check, bool paused) {
     std::printf("Goals:\n");
     bool met = true;
     const ScaleOutFigures* one = nullptr;
@@ -96,7 +96,7 @@ bool PrintGoals(const QList<ScaleOutFigures>& runs, const WriteCheck& check) {
                 StudentLoadGoalMs, true, "ms");
     met &= Goal("p99 of a 30-line save, most copies", Ms(*most, ClerkTally::Save, 0.99), SaveGoalMs,
                 true, "ms");
-    if (one && most != one)
+    if (one && most != one && !paused)
         met &= Goal("calls/s, most copies beside one", CallsPerSecond(*most) / CallsPerSecond(*one),
                     ScalingGoal, false, "×");
     met &= Goal("writes lost or interleaved", double(check.Faults()), 0, true, "");

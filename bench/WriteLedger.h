@@ -5,7 +5,7 @@
 #include <QMutex>
 #include <QString>
 
-#include "data/StudentMonth.h"
+#include "fees/StudentMonth.h"
 
 // Every write the clerks were told was done, to be compared with the tables afterwards.
 // A save is known by the remark it wrote (unique to it) and by the remark of the month as the
