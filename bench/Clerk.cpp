@@ -39,7 +39,7 @@ bool Clerk::Open() {
             Failed(QStringLiteral("no class on roll in ") + desk_.saveMonth);
             return false;
         }
-        ChooseClass(classes_.first());
+        screen_.ChooseClass(classes_.first());  // before the run: not measured
         return screen_.RosterRows() > 0;
     } catch (const DbError& e) {
         Failed(e.Description());
@@ -48,6 +48,7 @@ bool Clerk::Open() {
 }
 
 void Clerk::Run(const std::atomic<bool>& stop, std::chrono::milliseconds pause) {
+    const long opening = db_.calls;
     // Clerks begin one by one, not all in the same instant.
     if (pause.count() > 0) Pause(stop, pause);
     while (!stop) {
@@ -58,7 +59,7 @@ void Clerk::Run(const std::atomic<bool>& stop, std::chrono::milliseconds pause) 
         }
         if (pause.count() > 0) Pause(stop, pause);
     }
-    tally_.gatewayCalls = db_.calls;
+    tally_.gatewayCalls = db_.calls - opening;
 }
 
 // People's pauses vary: drawn from an exponential distribution, cut short when the run ends.
