@@ -6,6 +6,7 @@
 #include "ClerkScreen.h"
 #include "WriteLedger.h"
 #include "data/Gateway.h"
+#include "data/Queries.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ void Note(WriteCheck& check, const QString& fault) {
 }
 
 QString Quoted(const QString& value) {
-    return u'\'' + QString(value).replace(u'\'', QStringLiteral("''")) + u'\'';
+    return u'\'' + QuoteDoubled(value) + u'\'';
 }
 
 // The saves of one month in the order they were stored, each on top of the one before;
@@ -110,6 +111,33 @@ QString JoinedOn(const char* a, const char* b) {
     return terms.join(QStringLiteral(" AND "));
 }
 
+void CheckPayments(Gateway& db, const WriteLedger& ledger, const QString& clerkPrefix,
+                   WriteCheck& check) {
+    QHash<QString, WriteLedger::Paid> stored;
+    const Rows rows = Read(db, QStringLiteral("SELECT %1, COUNT(*), SUM(PAY_AMT) FROM TFT09 "
+                                              "WHERE ENTRY_ID LIKE %2 GROUP BY %1")
+                                   .arg(WayKey, Quoted(clerkPrefix + u'%')));
+    for (const QVector<QVariant>& row : rows) {
+        QStringList key;
+        for (int n = 0; n < 5; ++n) key.append(row.at(n).toString());
+        stored.insert(key.join(u'|'), {row.at(5).toLongLong(), row.at(6).toDouble()});
+    }
+    QSet<QString> ways(ledger.Payments().keyBegin(), ledger.Payments().keyEnd());
+    for (auto it = stored.cbegin(); it != stored.cend(); ++it) ways.insert(it.key());
+    check.waysPosted = ledger.Payments().size();
+    for (const QString& way : ways) {
+        const WriteLedger::Paid told = ledger.Payments().value(way);
+        const WriteLedger::Paid held = stored.value(way);
+        if (told.count == held.count && told.amount == held.amount) continue;
+        // As many payments with other amounts count as one lost.
+        check.paymentsLost += std::max<long>(1, std::abs(told.count - held.count));
+        Note(check, QStringLiteral("%1: %2 payments told, %3 stored")
+                        .arg(way)
+                        .arg(told.count)
+                        .arg(held.count));
+    }
+}
+
 }  // namespace
 
 // Each fee way's lines, ordinary and "Z3" apart, beside its TFM05 rows of the same kind.
@@ -133,36 +161,6 @@ long WaysNotPaid(Gateway& db) {
                                     "AND COALESCE(S.PAY_AMT, 0) <> COALESCE(P.AMT, 0)")
                          .arg(WayKey, JoinedOn("S", "P")));
 }
-
-namespace {
-
-void CheckPayments(Gateway& db, const WriteLedger& ledger, const QString& clerkPrefix,
-                   WriteCheck& check) {
-    QHash<QString, WriteLedger::Paid> stored;
-    const Rows rows = Read(db, QStringLiteral("SELECT %1, COUNT(*), SUM(PAY_AMT) FROM TFT09 "
-                                              "WHERE ENTRY_ID LIKE %2 GROUP BY %1")
-                                   .arg(WayKey, Quoted(clerkPrefix + u'%')));
-    for (const QVector<QVariant>& row : rows) {
-        QStringList key;
-        for (int n = 0; n < 5; ++n) key.append(row.at(n).toString());
-        stored.insert(key.join(u'|'), {row.at(5).toLongLong(), row.at(6).toDouble()});
-    }
-    QSet<QString> ways(ledger.Payments().keyBegin(), ledger.Payments().keyEnd());
-    for (auto it = stored.cbegin(); it != stored.cend(); ++it) ways.insert(it.key());
-    check.waysPosted = ledger.Payments().size();
-    for (const QString& way : ways) {
-        const WriteLedger::Paid told = ledger.Payments().value(way);
-        const WriteLedger::Paid held = stored.value(way);
-        if (told.count == held.count && told.amount == held.amount) continue;
-        check.paymentsLost += std::abs(told.count - held.count) + (told.count == held.count);
-        Note(check, QStringLiteral("%1: %2 payments told, %3 stored")
-                        .arg(way)
-                        .arg(told.count)
-                        .arg(held.count));
-    }
-}
-
-}  // namespace
 
 WriteCheck CheckWrites(Gateway& db, const WriteLedger& ledger, const QString& clerkPrefix,
                        const QStringList& feeKinds) {
