@@ -2,7 +2,7 @@
 // client library running the same text (SQLite always, PostgreSQL when TF_TEST_PG names a
 // server), the cost at a large shared database beside a small one, the remote mode beside the
 // direct one, and threads beside one thread. Run it from a Release build:
-//   build-release/EXEFILE/tf_performance [--no-large]
+//   build-release/EXEFILE/tf_performance [--no-large] [--remote-only]
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -18,16 +18,19 @@
 #include "ClassRoster.h"
 #include "FeeLineStatements.h"
 #include "FeeLines.h"
+#include "HttpFloor.h"
 #include "PeriodSelection.h"
 #include "RawEngine.h"
 #include "RecordingGateway.h"
 #include "RemoteService.h"
 #include "ScreenWidgets.h"
 #include "SideBySide.h"
+#include "WireJsonBench.h"
 #include "data/ConnectionText.h"
 #include "data/DbError.h"
 #include "data/DirectGateway.h"
 #include "data/RemoteGateway.h"
+#include "data/RemoteWire.h"
 #include "data/SqliteMemoryStatistics.h"
 #include "data/StatementKey.h"
 #include "frmTF40110.h"
@@ -66,6 +69,28 @@ std::function<void()> FeeLineCalls(std::shared_ptr<Gateway> db,
     };
 }
 
+// The fee-line statement's answer for one student month, as the service sends it.
+RemoteWire::Answer FeeLineAnswer(BenchDatabase& database, const StudentMonth& sample) {
+    DirectGateway db(database.ConnectionText(), QDir::currentPath());
+    QString sql = FeeLineStatement(Branch, sample);
+    db.OpenResultSet(sql);
+    const auto resultSet = db.ResultSet();
+    RemoteWire::Answer answer{resultSet->FieldNames(), resultSet->Rows()};
+    db.ReleaseDataObjects();
+    return answer;
+}
+
+// The bytes of the fee-line call's body and of its answer for one student month.
+std::pair<std::size_t, std::size_t> CallSizes(BenchDatabase& database, const StudentMonth& sample) {
+    const QString sql = FeeLineStatement(Branch, sample);
+    const QByteArray request = RemoteWire::EncodeArguments(
+        {QStringLiteral("0123456789") + sql, QStringLiteral("TF40110")});
+    const RemoteWire::Answer answer = FeeLineAnswer(database, sample);
+    return {static_cast<std::size_t>(request.size()),
+            static_cast<std::size_t>(
+                RemoteWire::EncodeResultSet(answer.fieldNames, answer.rows).size())};
+}
+
 std::unique_ptr<RawEngine> OpenRaw(const QString& connectionText) {
     const DirectConnectionSpec spec = ParseConnectionText(connectionText, QDir::currentPath());
     if (spec.driver == u"QSQLITE") return OpenRawSqlite(spec.databaseName);
@@ -89,7 +114,7 @@ QStringList ChainStatements(Gateway& db, const QString& feeMonth) {
 
 class FigureRun {
   public:
-    explicit FigureRun(bool large) : large_(large) {}
+    FigureRun(bool large, bool remoteOnly) : large_(large), remoteOnly_(remoteOnly) {}
 
     void Engine(const char* engine, const QString& postgresAdmin) {
         std::printf("== %s: building the benchmark database\n", engine);
@@ -97,6 +122,7 @@ class FigureRun {
         BenchDatabase database(postgresAdmin);
         std::printf("   %lld TFT08 rows, %lld classes\n", database.FeeLineRows(),
                     database.Classes());
+        if (remoteOnly_) return Remote(engine, database);
         Statements(engine, database);
         Save(engine, database);
         ClassMonth(engine, database);
@@ -302,17 +328,49 @@ class FigureRun {
         } person;
 
         const QList<StudentMonth> samples = database.Samples();
+        for (Figure& figure : WireJsonFigures(FeeLineAnswer(database, samples.first())))
+            Add(std::move(figure));
+        const auto direct = [&] {
+            return FeeLineCalls(
+                std::make_shared<DirectGateway>(database.ConnectionText(), QDir::currentPath()),
+                samples);
+        };
+        {
+            // The floor: the same call's statement run by the least HTTP server there is, with
+            // the request and the answer of the real call's sizes.
+            const auto [requestBytes, answerBytes] = CallSizes(database, samples.first());
+            HttpFloor floor(direct, requestBytes, answerBytes);
+            const auto [floored, baseline] =
+                MicrosecondsSideBySide([&] { floor.Call(); }, direct(), 100);
+            Add({QStringLiteral("the same call through a minimal HTTP/1.1 server (the floor), "
+                                "beside direct") +
+                     over,
+                 floored, baseline, QStringLiteral("µs"), 3.0});
+            const auto [remote, floorAgain] = MicrosecondsSideBySide(
+                FeeLineCalls(OpenRemoteGateway(service.Address(), appDir, person), samples),
+                [&] { floor.Call(); }, 100);
+            Add({QStringLiteral("one remote fee-line call, beside the floor") + over, remote,
+                 floorAgain, QStringLiteral("µs"), 1.5});
+            const auto remoteCall =
+                FeeLineCalls(OpenRemoteGateway(service.Address(), appDir, person), samples);
+            const double remoteProcessor = ProcessorMicrosecondsPerCall(remoteCall, 3000);
+            Add({QStringLiteral("processor time of one remote call (client and service), "
+                                "beside the floor's") +
+                     over,
+                 remoteProcessor, ProcessorMicrosecondsPerCall([&] { floor.Call(); }, 3000),
+                 QStringLiteral("µs"), 1.5});
+            Add({QStringLiteral("processor time of one remote call, beside direct") + over,
+                 remoteProcessor, ProcessorMicrosecondsPerCall(direct(), 3000),
+                 QStringLiteral("µs"), 3.0});
+        }
         {
             const auto [program, baseline] = MicrosecondsSideBySide(
                 FeeLineCalls(OpenRemoteGateway(service.Address(), appDir, person), samples),
-                FeeLineCalls(
-                    std::make_shared<DirectGateway>(database.ConnectionText(), QDir::currentPath()),
-                    samples),
-                100);
+                direct(), 100);
             Add({QStringLiteral("one remote fee-line call over loopback, beside direct") + over,
                  program, baseline, QStringLiteral("µs"), 3.0});
         }
-        {
+        if (!remoteOnly_) {
             // The previous month was given its lines by ClassMonth on this database.
             const std::unique_ptr<Gateway> remote =
                 OpenRemoteGateway(service.Address(), appDir, person);
@@ -380,6 +438,7 @@ class FigureRun {
     }
 
     bool large_;
+    bool remoteOnly_;
     QList<Figure> figures_;
 };
 
@@ -395,7 +454,8 @@ int main(int argc, char** argv) {
         if (!message.contains(QLatin1String("propagateSizeHints")))
             std::fprintf(stderr, "%s\n", qUtf8Printable(message));
     });
-    FigureRun run(!app.arguments().contains(QStringLiteral("--no-large")));
+    FigureRun run(!app.arguments().contains(QStringLiteral("--no-large")),
+                  app.arguments().contains(QStringLiteral("--remote-only")));
     try {
         run.Engine("SQLite", {});
         if (const QString server = qEnvironmentVariable("TF_TEST_PG"); !server.isEmpty())

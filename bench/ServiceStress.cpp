@@ -5,7 +5,6 @@
 // database; not part of the tests. Run it from a Release build:
 //   build-release/EXEFILE/tf_service_stress
 // Ends with status 1 when a figure misses its goal.
-#include <httplib.h>
 
 #include <QCoreApplication>
 #include <QDate>
@@ -25,6 +24,7 @@
 #include "HeapHungryQuery.h"
 #include "RawConnection.h"
 #include "data/DirectGateway.h"
+#include "data/HttpClient.h"
 #include "data/RemoteWire.h"
 #include "data/StatementKey.h"
 
@@ -100,12 +100,11 @@ class Stress {
         std::vector<std::thread> threads;
         for (int c = 0; c < clients; ++c)
             threads.emplace_back([&] {
-                httplib::Client client("127.0.0.1", port);
-                client.set_keep_alive(keepAlive);
-                client.set_tcp_nodelay(true);
+                HttpClient client(HttpEndpoint::Plain("127.0.0.1", port));
+                client.SetKeepAlive(keepAlive);
                 for (int i = 0; i < calls; ++i) {
                     const auto result = client.Post(CallPath, body, RemoteWire::ContentType);
-                    if (!result || result->status != 200) ++failed;
+                    if (!result || result.status != 200) ++failed;
                 }
             });
         for (auto& thread : threads) thread.join();
@@ -130,12 +129,11 @@ class Stress {
         const std::string body = Body(QStringLiteral("select count(*) from TCM00"));
         double slowest = 0;
         for (int i = 0; i < 20; ++i) {
-            httplib::Client client("127.0.0.1", port);
-            client.set_read_timeout(10);
+            HttpClient client(HttpEndpoint::Plain("127.0.0.1", port),
+                              {.read = std::chrono::seconds(10)});
             const auto start = Clock::now();
             const auto result = client.Post(CallPath, body, RemoteWire::ContentType);
-            const double took =
-                result && result->status == 200 ? Seconds(Clock::now() - start) : 99;
+            const double took = result && result.status == 200 ? Seconds(Clock::now() - start) : 99;
             slowest = std::max(slowest, took);
             std::this_thread::sleep_for(200ms);
         }
@@ -185,7 +183,7 @@ class Stress {
             raw.Receive(1s);
         }
         {  // escapes nested 30,000 deep
-            httplib::Client client("127.0.0.1", port);
+            HttpClient client(HttpEndpoint::Plain("127.0.0.1", port));
             client.Post(CallPath,
                         Body(QStringLiteral("select ") + QStringLiteral("{fn").repeated(30000)),
                         RemoteWire::ContentType);
@@ -194,8 +192,8 @@ class Stress {
 
     // Resident size in MB once a query far beyond the answer bound has been refused.
     double ResidentAfterHugeAnswer(int port, qint64 pid) const {
-        httplib::Client client("127.0.0.1", port);
-        client.set_read_timeout(120);
+        HttpClient client(HttpEndpoint::Plain("127.0.0.1", port),
+                          {.read = std::chrono::seconds(120)});
         client.Post(CallPath, Body(QStringLiteral("select a.*, b.* from TFT08 a, TFT08 b")),
                     RemoteWire::ContentType);
         return static_cast<double>(ResidentKilobytes(pid)) / 1024.0;
@@ -206,8 +204,8 @@ class Stress {
     std::pair<double, double> DoublingValue(int port, qint64 pid) const {
         double took = 0;
         const double largest = LargestResidentWhile(pid, [&] {
-            httplib::Client client("127.0.0.1", port);
-            client.set_read_timeout(120);
+            HttpClient client(HttpEndpoint::Plain("127.0.0.1", port),
+                              {.read = std::chrono::seconds(120)});
             const auto start = Clock::now();
             client.Post(
                 CallPath,
@@ -229,8 +227,8 @@ class Stress {
             std::vector<std::thread> threads;
             for (int c = 0; c < clients; ++c)
                 threads.emplace_back([&] {
-                    httplib::Client client("127.0.0.1", port);
-                    client.set_read_timeout(60);
+                    HttpClient client(HttpEndpoint::Plain("127.0.0.1", port),
+                                      {.read = std::chrono::seconds(60)});
                     if (client.Post(CallPath, body, RemoteWire::ContentType)) ++answered;
                 });
             for (auto& thread : threads) thread.join();
@@ -241,8 +239,8 @@ class Stress {
     // Seconds from SIGTERM to the end of the program while a runaway statement runs.
     double StopDuringRunaway(QProcess& service, int port) const {
         std::thread caller([&] {
-            httplib::Client client("127.0.0.1", port);
-            client.set_read_timeout(60);
+            HttpClient client(HttpEndpoint::Plain("127.0.0.1", port),
+                              {.read = std::chrono::seconds(60)});
             client.Post(CallPath,
                         Body(QStringLiteral("select count(*) from (with recursive r(n) as (select "
                                             "1 union all select n + 1 from r) select n from r) t")),

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <thread>
 #include <vector>
 
@@ -35,6 +36,18 @@ std::pair<double, double> MicrosecondsSideBySide(const std::function<void()>& me
         b.push_back(MicrosecondsPerCall(baseline, callsPerTurn));
     }
     return {Median(a), Median(b)};
+}
+
+double ProcessorMicrosecondsPerCall(const std::function<void()>& call, int calls) {
+    const auto processorNow = [] {
+        timespec now{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+        return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+    };
+    call();  // warm
+    const double start = processorNow();
+    for (int i = 0; i < calls; ++i) call();
+    return (processorNow() - start) / calls;
 }
 
 double CallsPerSecond(int threads, const std::function<std::function<void()>()>& makeCall,

@@ -33,6 +33,10 @@ std::pair<double, double> MicrosecondsSideBySide(const std::function<void()>& me
                                                  const std::function<void()>& baseline,
                                                  int callsPerTurn, int turns = 21);
 
+// Processor time of the whole process (every thread, the in-process service's too) per call of
+// `call`, in microseconds: unlike the wall time, hardly moved by the machine's other load.
+double ProcessorMicrosecondsPerCall(const std::function<void()>& call, int calls);
+
 // Calls per second of `call` on each of `threads` threads at once, for about `seconds`.
 // makeCall runs on each thread first and answers that thread's call (its own connection).
 double CallsPerSecond(int threads, const std::function<std::function<void()>()>& makeCall,

@@ -1,27 +1,23 @@
 #include "RemoteObject.h"
 
-#include <httplib.h>
-
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <sys/socket.h>
-
 #include <QUrl>
-#include <csignal>
 
 #include "ConnectionText.h"
 #include "DbError.h"
+#include "HttpClient.h"
 
 namespace {
 
 // A remote statement may wait on the database's own lock time-out: answers take their time.
-constexpr time_t ConnectSeconds = 10;
-constexpr time_t ReadSeconds = 120;
+constexpr HttpTimeouts Timeouts{std::chrono::seconds(10), std::chrono::seconds(5),
+                                std::chrono::seconds(120)};
 
 // A connection that could not be made in time or an answer that stopped coming: the person
 // is told of congestion, as for a database time-out.
-bool IsTimeout(httplib::Error error) {
-    return error == httplib::Error::ConnectionTimeout || error == httplib::Error::Read;
+bool IsTimeout(HttpResult::Failure failure) {
+    using Failure = HttpResult::Failure;
+    return failure == Failure::ConnectTimeout || failure == Failure::Read ||
+           failure == Failure::ReadTimeout;
 }
 
 // The certificate the program presents to a service that asks for one (TF_TLS_CLIENT_CERT, a PEM
@@ -30,14 +26,6 @@ std::string ClientSetting(const char* name, const char* fallback = nullptr) {
     QByteArray value = qgetenv(name);
     if (value.isEmpty() && fallback) value = qgetenv(fallback);
     return value.toStdString();
-}
-
-// Holds what is written to `socket` until it is released, so that a request's headers and body,
-// which the HTTP library writes apart, leave as one segment: apart, each would cross to the
-// service on its own and wake it twice.
-void Hold(int socket, bool held) {
-    const int value = held ? 1 : 0;
-    setsockopt(socket, IPPROTO_TCP, TCP_CORK, &value, sizeof value);
 }
 
 }  // namespace
@@ -81,42 +69,25 @@ QByteArray RemoteObject::Call(const QString& operation, const QStringList& argum
 }
 
 std::pair<int, QByteArray> RemoteObject::Post(const QString& operation, const QByteArray& body) {
-    if (!connection_ || !connection_->client->is_valid())
+    if (!connection_)
         throw DbError(RemoteWire::TransportErrorNumber,
                       QStringLiteral("%1 不是遠端服務的位址，請檢查 connect.TXT 的第一行。")
                           .arg(shownAddress_));
-    httplib::Client& client = *connection_->client;
-    // A connection made for this call is not held: its TLS handshake must not wait.
-    connection_->socket = client.is_socket_open() ? client.socket() : -1;
-    if (connection_->socket >= 0) Hold(connection_->socket, true);
-    const httplib::Result result = client.Post(
-        path_ + '/' + operation.toStdString(), static_cast<size_t>(body.size()),
-        [&](size_t, size_t, httplib::DataSink& sink) {
-            const bool written = sink.write(body.constData(), static_cast<size_t>(body.size()));
-            Hold(connection_->socket, false);
-            return written;
-        },
+    HttpResult result = connection_->client->Post(
+        path_ + '/' + operation.toStdString(),
+        std::string_view(body.constData(), static_cast<std::size_t>(body.size())),
         RemoteWire::ContentType);
-    if (client.is_socket_open())
-        Hold(client.socket(), false);  // a call that failed before its body
     if (!result) {
         connection_->broken = true;
-        const QString why = QString::fromStdString(httplib::to_string(result.error()));
         throw DbError(
-            IsTimeout(result.error()) ? DbError::TimeoutNumber : RemoteWire::TransportErrorNumber,
+            IsTimeout(result.failure) ? DbError::TimeoutNumber : RemoteWire::TransportErrorNumber,
             QStringLiteral("遠端服務 %1 沒有回應，請稍後再試；一再發生時請告知系統人員。\r(%2)")
-                .arg(shownAddress_, why));
+                .arg(shownAddress_, QString::fromStdString(result.why)));
     }
-    return {result->status, QByteArray::fromStdString(result->body)};
+    return {result.status, QByteArray::fromStdString(result.body)};
 }
 
-DataSpace::DataSpace() {
-    // A service that closes a connection while a request is still being written (a refused TLS
-    // handshake, a body over its limit) must fail the call, not end the program: the writes of
-    // the HTTP library over TLS would raise SIGPIPE.
-    static const bool ignored = std::signal(SIGPIPE, SIG_IGN) != SIG_ERR;
-    (void)ignored;
-}
+DataSpace::DataSpace() = default;
 DataSpace::~DataSpace() = default;
 
 std::unique_ptr<RemoteObject> DataSpace::CreateObject(const QString& programId,
@@ -127,17 +98,10 @@ std::unique_ptr<RemoteObject> DataSpace::CreateObject(const QString& programId,
     std::shared_ptr<RemoteConnection>& connection = connections_[target.base];
     if (!connection || connection->broken) {
         connection = std::make_shared<RemoteConnection>();
-        connection->client = std::make_unique<httplib::Client>(
-            target.base.toStdString(), ClientSetting("TF_TLS_CLIENT_CERT"),
-            ClientSetting("TF_TLS_CLIENT_KEY", "TF_TLS_CLIENT_CERT"));
-        connection->client->set_connection_timeout(ConnectSeconds);
-        connection->client->set_read_timeout(ReadSeconds);
-        connection->client->set_keep_alive(true);
-        // A request goes out in more than one write: without this each waits for the
-        // acknowledgement of the one before.
-        connection->client->set_tcp_nodelay(true);
-        connection->client->set_socket_options(
-            [state = connection.get()](socket_t socket) { state->socket = socket; });
+        connection->client = std::make_unique<HttpClient>(
+            HttpEndpoint{target.tls, target.host, target.port, ClientSetting("TF_TLS_CLIENT_CERT"),
+                         ClientSetting("TF_TLS_CLIENT_KEY", "TF_TLS_CLIENT_CERT")},
+            Timeouts);
     }
     return std::make_unique<RemoteObject>(target.shownAddress, connection,
                                           target.path + '/' + programId.toStdString());
@@ -146,7 +110,7 @@ std::unique_ptr<RemoteObject> DataSpace::CreateObject(const QString& programId,
 const DataSpace::Target& DataSpace::TargetOf(const QString& serverAddress) {
     const auto known = targets_.constFind(serverAddress);
     if (known != targets_.constEnd()) return *known;
-    Target target{WithoutCredentials(serverAddress), {}, {}};
+    Target target{WithoutCredentials(serverAddress), {}, false, {}, 0, {}};
     const QUrl url(serverAddress.trimmed());
     const bool tls = url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
     if (url.isValid() && !url.host().isEmpty() &&
@@ -154,9 +118,11 @@ const DataSpace::Target& DataSpace::TargetOf(const QString& serverAddress) {
         const QString host = url.host().contains(QLatin1Char(':'))
                                  ? QStringLiteral("[%1]").arg(url.host())
                                  : url.host();
-        target.base = QStringLiteral("%1://%2:%3")
-                          .arg(tls ? "https" : "http", host)
-                          .arg(url.port(tls ? 443 : 80));
+        target.tls = tls;
+        target.host = url.host().toStdString();
+        target.port = url.port(tls ? 443 : 80);
+        target.base =
+            QStringLiteral("%1://%2:%3").arg(tls ? "https" : "http", host).arg(target.port);
         QString path = url.path(QUrl::FullyEncoded);
         while (path.endsWith(QLatin1Char('/'))) path.chop(1);
         target.path = path.toStdString();

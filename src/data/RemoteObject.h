@@ -8,17 +8,14 @@
 
 #include "RemoteWire.h"
 
-namespace httplib {
-class Client;
-}
+class HttpClient;
 
 // The HTTP connection to one server that the proxies share, kept open from call to call. A call
 // that got no answer marks it broken: the next proxy starts afresh, with a new connection and
 // the trusted certificates read again.
 struct RemoteConnection {
-    std::unique_ptr<httplib::Client> client;
+    std::unique_ptr<HttpClient> client;
     bool broken = false;
-    int socket = -1;  // of the request being written
 };
 
 // The proxy of the remote business object on one server. Each operation is one HTTP call;
@@ -71,7 +68,10 @@ class DataSpace {
     // A server address as read once: a program makes every call to the same address.
     struct Target {
         QString shownAddress;
-        QString base;      // scheme, host and port; empty when the address is unusable
+        QString base;  // scheme, host and port; empty when the address is unusable
+        bool tls = false;
+        std::string host;  // as the address names it, without brackets
+        int port = 0;
         std::string path;  // the address's own path, without a closing slash
     };
     const Target& TargetOf(const QString& serverAddress);

@@ -1,43 +1,16 @@
 #include "RemoteWire.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <algorithm>
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
-#include "CompactJson.h"
 #include "text/TextRoutines.h"
 
 namespace RemoteWire {
 
 namespace {
 
-const QString FieldsKey = QStringLiteral("fields");
-const QString RowsKey = QStringLiteral("rows");
-const QString ResultKey = QStringLiteral("result");
-const QString ErrorKey = QStringLiteral("error");
-const QString NumberKey = QStringLiteral("number");
-const QString DescriptionKey = QStringLiteral("description");
-const QString StatementKey = QStringLiteral("statement");
-const QString StatementsKey = QStringLiteral("statements");
-const QString TurnKey = QStringLiteral("turn");
-const QString ExpectKey = QStringLiteral("expect");
-const QString QueryKey = QStringLiteral("query");
-const QString ThenKey = QStringLiteral("then");
-const QString AnswersKey = QStringLiteral("answers");
-const QString ExpectationsKey = QStringLiteral("expectations");
-
-QByteArray Compact(const QJsonValue& value) {
-    return value.isArray() ? QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact)
-                           : QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact);
-}
-
-std::optional<QJsonDocument> Parse(const QByteArray& body) {
-    QJsonParseError error;
-    QJsonDocument document = QJsonDocument::fromJson(body, &error);
-    if (error.error != QJsonParseError::NoError) return std::nullopt;
-    return document;
-}
+using JsonValue = rapidjson::Value;
 
 [[noreturn]] void Malformed(const char* what) {
     throw DbError(TransportErrorNumber,
@@ -64,91 +37,140 @@ QString Refusal(int httpStatus) {
     }
 }
 
-bool AllTexts(const QJsonArray& array) {
-    return std::all_of(array.begin(), array.end(),
-                       [](const QJsonValue& v) { return v.isString(); });
-}
+// Writes a body: texts go in as UTF-16 and leave as UTF-8.
+class BodyWriter {
+  public:
+    BodyWriter() : buffer_(nullptr, InitialBytes), writer_(buffer_) {}
 
-void AppendTexts(QByteArray& out, const QStringList& texts) {
-    out.append('[');
-    for (qsizetype i = 0; i < texts.size(); ++i) {
-        if (i > 0) out.append(',');
-        CompactJson::AppendString(out, texts[i]);
+    void Text(const QString& text) {
+        // A lone half of a surrogate pair has no UTF-8 form: it is sent as Qt converts it
+        // everywhere else, the database's drivers included.
+        const QString& whole = HasLoneSurrogate(text) ? QString::fromUtf8(text.toUtf8()) : text;
+        const QStringView units(whole);
+        writer_.String(units.utf16(), static_cast<rapidjson::SizeType>(units.size()));
     }
-    out.append(']');
-}
-
-bool ReadTexts(CompactJson::Reader& reader, QStringList& texts) {
-    return reader.List([&] {
-        auto text = reader.String();
-        if (text) texts.append(std::move(*text));
-        return text.has_value();
-    });
-}
-
-std::optional<QStringList> ReadArguments(const QByteArray& body) {
-    CompactJson::Reader reader(body);
-    QStringList arguments;
-    if (!ReadTexts(reader, arguments) || !reader.AtEnd()) return std::nullopt;
-    return arguments;
-}
-
-std::optional<QVector<QVariant>> ReadRow(CompactJson::Reader& reader, qsizetype size) {
-    QVector<QVariant> row;
-    row.reserve(size);
-    const bool read = reader.List([&] {
-        if (reader.Take("null")) {
-            row.append(QVariant());
-            return true;
+    void Texts(const QStringList& texts) {
+        writer_.StartArray();
+        for (const QString& text : texts) Text(text);
+        writer_.EndArray();
+    }
+    // A value as WireValue gives it: a text or null.
+    void Value(const QVariant& value) {
+        const QVariant text = WireValue(value);
+        if (text.isNull())
+            writer_.Null();
+        else
+            Text(text.toString());
+    }
+    void RowList(const Rows& rows) {
+        writer_.StartArray();
+        for (const QVector<QVariant>& row : rows) {
+            writer_.StartArray();
+            for (const QVariant& value : row) Value(value);
+            writer_.EndArray();
         }
-        auto text = reader.String();
-        if (text) row.append(std::move(*text));
-        return text.has_value();
-    });
-    if (!read || row.size() != size) return std::nullopt;
-    return row;
-}
-
-std::optional<Answer> ReadResultSet(const QByteArray& body) {
-    CompactJson::Reader reader(body);
-    Answer answer;
-    if (!reader.Take("{\"fields\":") || !ReadTexts(reader, answer.fieldNames) ||
-        !reader.Take(",\"rows\":"))
-        return std::nullopt;
-    const bool read = reader.List([&] {
-        auto row = ReadRow(reader, answer.fieldNames.size());
-        if (row) answer.rows.append(std::move(*row));
-        return row.has_value();
-    });
-    if (!read || !reader.Take("}") || !reader.AtEnd()) return std::nullopt;
-    return answer;
-}
-
-QJsonArray JsonRows(const Rows& rows) {
-    QJsonArray out;
-    for (const QVector<QVariant>& row : rows) {
-        QJsonArray values;
-        for (const QVariant& value : row)
-            values.append(value.isNull() ? QJsonValue() : QJsonValue(value.toString()));
-        out.append(values);
+        writer_.EndArray();
     }
-    return out;
+    void ResultSet(const QStringList& fieldNames, const Rows& rows) {
+        writer_.StartObject();
+        Key(u"fields");
+        Texts(fieldNames);
+        Key(u"rows");
+        RowList(rows);
+        writer_.EndObject();
+    }
+    void Key(std::u16string_view key) {
+        writer_.Key(key.data(), static_cast<rapidjson::SizeType>(key.size()));
+    }
+    rapidjson::Writer<rapidjson::StringBuffer, rapidjson::UTF16<char16_t>, rapidjson::UTF8<>>&
+    operator*() {
+        return writer_;
+    }
+
+    QByteArray Body() const {
+        return QByteArray(buffer_.GetString(), static_cast<qsizetype>(buffer_.GetSize()));
+    }
+
+  private:
+    static bool HasLoneSurrogate(QStringView text) {
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar unit = text[i];
+            if (!unit.isSurrogate()) continue;
+            if (!unit.isHighSurrogate() || i + 1 == text.size() || !text[i + 1].isLowSurrogate())
+                return true;
+            ++i;
+        }
+        return false;
+    }
+
+    static constexpr std::size_t InitialBytes = 1024;  // a call's body, or most of an answer
+
+    rapidjson::StringBuffer buffer_;
+    rapidjson::Writer<rapidjson::StringBuffer, rapidjson::UTF16<char16_t>, rapidjson::UTF8<>>
+        writer_;
+};
+
+// A body read whole; nothing when it is not JSON in valid UTF-8. A call's body is read in
+// memory of its own: the parser's default takes 64 KiB from the heap for any body.
+class Body {
+  public:
+    explicit Body(const QByteArray& bytes) {
+        document_.Parse<rapidjson::kParseValidateEncodingFlag>(
+            bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    }
+    const JsonValue* operator->() const { return document_.HasParseError() ? nullptr : &document_; }
+    explicit operator bool() const { return !document_.HasParseError(); }
+    const JsonValue& operator*() const { return document_; }
+
+  private:
+    static constexpr std::size_t CallBytes = 8 * 1024;  // a call's values, parsed
+    char memory_[CallBytes];
+    rapidjson::MemoryPoolAllocator<> allocator_{memory_, sizeof memory_};
+    rapidjson::Document document_{&allocator_};
+};
+
+// The member of `object` named `key`, the last when it is named twice; null when none.
+const JsonValue* Member(const JsonValue& object, std::string_view key) {
+    if (!object.IsObject()) return nullptr;
+    const JsonValue* found = nullptr;
+    for (const auto& member : object.GetObject())
+        if (std::string_view(member.name.GetString(), member.name.GetStringLength()) == key)
+            found = &member.value;
+    return found;
+}
+
+QString TextOf(const JsonValue& text) {
+    return QString::fromUtf8(text.GetString(), static_cast<qsizetype>(text.GetStringLength()));
+}
+
+// The texts of an array; nothing when it is not one of texts only. An absent one is empty
+// when `absentIsEmpty`.
+std::optional<QStringList> TextsOf(const JsonValue* value, bool absentIsEmpty = false) {
+    if (!value) return absentIsEmpty ? std::optional<QStringList>(QStringList()) : std::nullopt;
+    if (!value->IsArray()) return std::nullopt;
+    QStringList texts;
+    texts.reserve(value->Size());
+    for (const JsonValue& text : value->GetArray()) {
+        if (!text.IsString()) return std::nullopt;
+        texts.append(TextOf(text));
+    }
+    return texts;
 }
 
 // Rows of texts and nulls, each of `width` values when width is not negative.
-std::optional<Rows> RowsOf(const QJsonValue& value, qsizetype width = -1) {
-    if (!value.isArray()) return std::nullopt;
+std::optional<Rows> RowsOf(const JsonValue* value, qsizetype width = -1) {
+    if (!value || !value->IsArray()) return std::nullopt;
     Rows rows;
-    rows.reserve(value.toArray().size());
-    for (const QJsonValue& row : value.toArray()) {
-        if (!row.isArray() || (width >= 0 && row.toArray().size() != width)) return std::nullopt;
+    rows.reserve(value->Size());
+    for (const JsonValue& row : value->GetArray()) {
+        if (!row.IsArray() || (width >= 0 && row.Size() != width)) return std::nullopt;
         QVector<QVariant> values;
-        values.reserve(row.toArray().size());
-        for (const QJsonValue& field : row.toArray()) {
-            if (field.isNull())
+        values.reserve(row.Size());
+        for (const JsonValue& field : row.GetArray()) {
+            if (field.IsNull())
                 values.append(QVariant());
-            else if (field.isString())
-                values.append(field.toString());
+            else if (field.IsString())
+                values.append(TextOf(field));
             else
                 return std::nullopt;
         }
@@ -157,56 +179,85 @@ std::optional<Rows> RowsOf(const QJsonValue& value, qsizetype width = -1) {
     return rows;
 }
 
-std::optional<QStringList> TextsOf(const QJsonValue& value) {
-    if (value.isUndefined()) return QStringList();
-    if (!value.isArray() || !AllTexts(value.toArray())) return std::nullopt;
-    return value.toVariant().toStringList();
-}
-
-std::optional<Answer> AnswerOf(const QJsonValue& value) {
-    const QJsonObject object = value.toObject();
-    const QJsonValue fields = object.value(FieldsKey);
-    if (!fields.isArray() || !AllTexts(fields.toArray())) return std::nullopt;
-    Answer answer{fields.toVariant().toStringList(), {}};
-    auto rows = RowsOf(object.value(RowsKey), answer.fieldNames.size());
+std::optional<Answer> AnswerOf(const JsonValue& value) {
+    auto fields = TextsOf(Member(value, "fields"));
+    if (!fields) return std::nullopt;
+    auto rows = RowsOf(Member(value, "rows"), fields->size());
     if (!rows) return std::nullopt;
-    answer.rows = std::move(*rows);
-    return answer;
+    return Answer{std::move(*fields), std::move(*rows)};
 }
 
-QJsonObject BatchObject(const BatchArguments& arguments) {
-    QJsonObject batch{{StatementsKey, QJsonArray::fromStringList(arguments.signedStatements)}};
-    if (!arguments.turn.isEmpty()) batch.insert(TurnKey, arguments.turn);
-    QJsonArray expectations;
-    for (const Expectation& expectation : arguments.expectations)
-        expectations.append(QJsonObject{{QueryKey, expectation.signedQuery},
-                                        {RowsKey, JsonRows(expectation.rows)}});
-    if (!expectations.isEmpty()) batch.insert(ExpectKey, expectations);
-    if (!arguments.signedReadBacks.isEmpty())
-        batch.insert(ThenKey, QJsonArray::fromStringList(arguments.signedReadBacks));
-    return batch;
+// The object form of a batch, its keys in the order peers have always received them.
+void WriteBatchObject(BodyWriter& out, const BatchArguments& arguments) {
+    (*out).StartObject();
+    if (!arguments.expectations.isEmpty()) {
+        out.Key(u"expect");
+        (*out).StartArray();
+        for (const Expectation& expectation : arguments.expectations) {
+            (*out).StartObject();
+            out.Key(u"query");
+            out.Text(expectation.signedQuery);
+            out.Key(u"rows");
+            out.RowList(expectation.rows);
+            (*out).EndObject();
+        }
+        (*out).EndArray();
+    }
+    out.Key(u"statements");
+    out.Texts(arguments.signedStatements);
+    if (!arguments.signedReadBacks.isEmpty()) {
+        out.Key(u"then");
+        out.Texts(arguments.signedReadBacks);
+    }
+    if (!arguments.turn.isEmpty()) {
+        out.Key(u"turn");
+        out.Text(arguments.turn);
+    }
+    (*out).EndObject();
 }
 
 // The parts of the object form; nothing when one is malformed.
-std::optional<BatchArguments> BatchOf(const QJsonObject& batch) {
+std::optional<BatchArguments> BatchOf(const JsonValue& batch) {
     BatchArguments arguments;
-    const auto statements = TextsOf(batch.value(StatementsKey));
-    const auto readBacks = TextsOf(batch.value(ThenKey));
-    const QJsonValue turn = batch.value(TurnKey);
-    const QJsonValue expect = batch.value(ExpectKey);
-    if (!statements || !readBacks || !(turn.isUndefined() || turn.isString()) ||
-        !(expect.isUndefined() || expect.isArray()))
+    auto statements = TextsOf(Member(batch, "statements"), true);
+    auto readBacks = TextsOf(Member(batch, "then"), true);
+    const JsonValue* turn = Member(batch, "turn");
+    const JsonValue* expect = Member(batch, "expect");
+    if (!statements || !readBacks || (turn && !turn->IsString()) || (expect && !expect->IsArray()))
         return std::nullopt;
-    arguments.signedStatements = *statements;
-    arguments.signedReadBacks = *readBacks;
-    arguments.turn = turn.toString();
-    for (const QJsonValue& expectation : expect.toArray()) {
-        const QJsonValue query = expectation.toObject().value(QueryKey);
-        auto rows = RowsOf(expectation.toObject().value(RowsKey));
-        if (!query.isString() || !rows) return std::nullopt;
-        arguments.expectations.append({query.toString(), std::move(*rows)});
+    arguments.signedStatements = std::move(*statements);
+    arguments.signedReadBacks = std::move(*readBacks);
+    if (turn) arguments.turn = TextOf(*turn);
+    if (!expect) return arguments;
+    for (const JsonValue& expectation : expect->GetArray()) {
+        const JsonValue* query = Member(expectation, "query");
+        auto rows = RowsOf(Member(expectation, "rows"));
+        if (!query || !query->IsString() || !rows) return std::nullopt;
+        arguments.expectations.append({TextOf(*query), std::move(*rows)});
     }
     return arguments;
+}
+
+// An error body: {"error": {"description", further members, "number"}}, its keys in the order
+// peers have always received them.
+template <typename Between>
+QByteArray ErrorBody(qint32 number, const QString& description, Between between, int position = 0) {
+    BodyWriter out;
+    (*out).StartObject();
+    out.Key(u"error");
+    (*out).StartObject();
+    out.Key(u"description");
+    out.Text(description);
+    between(out);
+    out.Key(u"number");
+    (*out).Int(number);
+    if (position > 0) {
+        out.Key(u"statement");
+        (*out).Int(position);
+    }
+    (*out).EndObject();
+    (*out).EndObject();
+    return out.Body();
 }
 
 const QByteArray RanFlag = QByteArrayLiteral("{\"result\":true}");
@@ -215,67 +266,77 @@ const QByteArray NotRanFlag = QByteArrayLiteral("{\"result\":false}");
 }  // namespace
 
 QByteArray EncodeArguments(const QStringList& arguments) {
-    QByteArray body;
-    AppendTexts(body, arguments);
-    return body;
+    BodyWriter out;
+    out.Texts(arguments);
+    return out.Body();
 }
 
 std::optional<QStringList> DecodeArguments(const QByteArray& body) {
-    if (auto arguments = ReadArguments(body)) return arguments;
-    const auto document = Parse(body);
-    if (!document || !document->isArray() || !AllTexts(document->array())) return std::nullopt;
-    return document->toVariant().toStringList();
+    const Body read(body);
+    return read ? TextsOf(&*read) : std::nullopt;
 }
 
 QByteArray EncodeBatchArguments(const BatchArguments& arguments) {
     const bool plain = arguments.turn.isEmpty() && arguments.expectations.isEmpty() &&
                        arguments.signedReadBacks.isEmpty();
-    QJsonArray body;
+    BodyWriter out;
+    (*out).StartArray();
     if (plain)
-        body.append(QJsonArray::fromStringList(arguments.signedStatements));
+        out.Texts(arguments.signedStatements);
     else
-        body.append(BatchObject(arguments));
-    for (const QString& extra : arguments.extra) body.append(extra);
-    return Compact(body);
+        WriteBatchObject(out, arguments);
+    for (const QString& extra : arguments.extra) out.Text(extra);
+    (*out).EndArray();
+    return out.Body();
 }
 
 std::optional<BatchArguments> DecodeBatchArguments(const QByteArray& body) {
-    const auto document = Parse(body);
-    if (!document || !document->isArray() || document->array().isEmpty()) return std::nullopt;
-    QJsonArray rest = document->array();
-    const QJsonValue first = rest.takeAt(0);
-    if (!AllTexts(rest)) return std::nullopt;
+    const Body read(body);
+    if (!read || !read->IsArray() || read->Empty()) return std::nullopt;
+    const auto all = read->GetArray();
+    QStringList extra;
+    for (auto rest = all.begin() + 1; rest != all.end(); ++rest) {
+        if (!rest->IsString()) return std::nullopt;
+        extra.append(TextOf(*rest));
+    }
     std::optional<BatchArguments> arguments;
-    if (first.isObject())
-        arguments = BatchOf(first.toObject());
-    else if (const auto statements = TextsOf(first); statements && first.isArray())
-        arguments = BatchArguments{*statements, {}, {}, {}, {}};
-    if (arguments) arguments->extra = QJsonValue(rest).toVariant().toStringList();
+    if (all[0].IsObject())
+        arguments = BatchOf(all[0]);
+    else if (auto statements = TextsOf(&all[0]))
+        arguments = BatchArguments{std::move(*statements), {}, {}, {}, {}};
+    if (arguments) arguments->extra = std::move(extra);
     return arguments;
 }
 
 QByteArray EncodeBatchAnswer(const QVector<Answer>& readBacks) {
     if (readBacks.isEmpty()) return EncodeFlag(true);
-    QJsonArray answers;
-    for (const Answer& answer : readBacks)
-        answers.append(QJsonObject{{FieldsKey, QJsonArray::fromStringList(answer.fieldNames)},
-                                   {RowsKey, JsonRows(answer.rows)}});
-    return Compact(QJsonObject{{ResultKey, true}, {AnswersKey, answers}});
+    BodyWriter out;
+    (*out).StartObject();
+    out.Key(u"answers");
+    (*out).StartArray();
+    for (const Answer& answer : readBacks) out.ResultSet(answer.fieldNames, answer.rows);
+    (*out).EndArray();
+    out.Key(u"result");
+    (*out).Bool(true);
+    (*out).EndObject();
+    return out.Body();
 }
 
 QVector<Answer> DecodeBatchAnswer(const QByteArray& body) {
     if (body == RanFlag) return {};
-    const auto document = Parse(body);
-    const QJsonObject object = document ? document->object() : QJsonObject();
-    if (!object.value(ResultKey).toBool()) {
-        if (object.value(ResultKey).isBool())
+    const Body read(body);
+    const JsonValue* result = read ? Member(*read, "result") : nullptr;
+    if (!result || !result->IsTrue()) {
+        if (result && result->IsBool())
             throw DbError(TransportErrorNumber,
                           QStringLiteral("遠端服務沒有執行這些指令，資料未寫入。\r"
                                          "(the remote service did not run the statements)"));
         Malformed("the answer of a batch");
     }
     QVector<Answer> answers;
-    for (const QJsonValue& value : object.value(AnswersKey).toArray()) {
+    const JsonValue* list = Member(*read, "answers");
+    if (!list || !list->IsArray()) return answers;
+    for (const JsonValue& value : list->GetArray()) {
         auto answer = AnswerOf(value);
         if (!answer) Malformed("the answer of a batch");
         answers.append(std::move(*answer));
@@ -285,28 +346,27 @@ QVector<Answer> DecodeBatchAnswer(const QByteArray& body) {
 
 QByteArray EncodeConflict(const QList<int>& positions) {
     QStringList named;
-    QJsonArray list;
-    for (int position : positions) {
-        named.append(QString::number(position));
-        list.append(position);
-    }
-    return Compact(QJsonObject{
-        {ErrorKey,
-         QJsonObject{{NumberKey, ConflictStatus},
-                     {DescriptionKey,
-                      QStringLiteral("the data changed since it was read (expectations %1): "
-                                     "nothing was written")
-                          .arg(named.join(QStringLiteral(", ")))},
-                     {ExpectationsKey, list}}}});
+    for (int position : positions) named.append(QString::number(position));
+    return ErrorBody(ConflictStatus,
+                     QStringLiteral("the data changed since it was read (expectations %1): "
+                                    "nothing was written")
+                         .arg(named.join(QStringLiteral(", "))),
+                     [&](BodyWriter& out) {
+                         out.Key(u"expectations");
+                         (*out).StartArray();
+                         for (int position : positions) (*out).Int(position);
+                         (*out).EndArray();
+                     });
 }
 
 QList<int> DecodeConflict(const QByteArray& body) {
-    const auto document = Parse(body);
+    const Body read(body);
     QList<int> positions;
-    if (!document) return positions;
-    const QJsonValue list = document->object().value(ErrorKey).toObject().value(ExpectationsKey);
-    for (const QJsonValue& position : list.toArray())
-        if (position.isDouble()) positions.append(position.toInt());
+    const JsonValue* error = read ? Member(*read, "error") : nullptr;
+    const JsonValue* list = error ? Member(*error, "expectations") : nullptr;
+    if (!list || !list->IsArray()) return positions;
+    for (const JsonValue& position : list->GetArray())
+        if (position.IsNumber()) positions.append(static_cast<int>(position.GetDouble()));
     return positions;
 }
 
@@ -318,30 +378,14 @@ QVariant WireValue(const QVariant& value) {
 }
 
 QByteArray EncodeResultSet(const QStringList& fieldNames, const QVector<QVector<QVariant>>& rows) {
-    QByteArray body = QByteArrayLiteral("{\"fields\":");
-    AppendTexts(body, fieldNames);
-    body.append(",\"rows\":[");
-    for (qsizetype r = 0; r < rows.size(); ++r) {
-        body.append(r > 0 ? ",[" : "[");
-        for (qsizetype i = 0; i < rows[r].size(); ++i) {
-            if (i > 0) body.append(',');
-            const QVariant text = WireValue(rows[r][i]);
-            if (text.isNull())
-                body.append("null");
-            else
-                CompactJson::AppendString(body, text.toString());
-        }
-        body.append(']');
-    }
-    body.append("]}");
-    return body;
+    BodyWriter out;
+    out.ResultSet(fieldNames, rows);
+    return out.Body();
 }
 
 Answer DecodeResultSet(const QByteArray& body) {
-    if (auto answer = ReadResultSet(body)) return std::move(*answer);
-    const auto document = Parse(body);
-    if (!document || !document->isObject()) Malformed("a result set");
-    auto answer = AnswerOf(document->object());
+    const Body read(body);
+    auto answer = read ? AnswerOf(*read) : std::nullopt;
     if (!answer) Malformed("a result set");
     return std::move(*answer);
 }
@@ -352,37 +396,34 @@ QByteArray EncodeFlag(bool ran) {
 
 bool DecodeFlag(const QByteArray& body) {
     if (body == RanFlag || body == NotRanFlag) return body == RanFlag;
-    const auto document = Parse(body);
-    if (!document || !document->isObject() || !document->object().value(ResultKey).isBool())
-        Malformed("a true/false answer");
-    return document->object().value(ResultKey).toBool();
+    const Body read(body);
+    const JsonValue* result = read ? Member(*read, "result") : nullptr;
+    if (!result || !result->IsBool()) Malformed("a true/false answer");
+    return result->GetBool();
 }
 
 QByteArray EncodeError(qint32 number, const QString& description) {
-    return Compact(
-        QJsonObject{{ErrorKey, QJsonObject{{NumberKey, number}, {DescriptionKey, description}}}});
+    return ErrorBody(number, description, [](BodyWriter&) {});
 }
 
 QByteArray EncodeStatementError(qint32 number, const QString& description, int position) {
-    return Compact(QJsonObject{{ErrorKey, QJsonObject{{NumberKey, number},
-                                                      {DescriptionKey, description},
-                                                      {StatementKey, position}}}});
+    return ErrorBody(
+        number, description, [](BodyWriter&) {}, position);
 }
 
 DbError DecodeError(const QByteArray& body, int httpStatus) {
-    const auto document = Parse(body);
-    const QJsonValue error = document && document->isObject() ? document->object().value(ErrorKey)
-                                                              : QJsonValue(QJsonValue::Undefined);
-    const QJsonValue number = error.toObject().value(NumberKey);
-    const QJsonValue description = error.toObject().value(DescriptionKey);
-    if (!number.isDouble() || !description.isString())
+    const Body read(body);
+    const JsonValue* error = read ? Member(*read, "error") : nullptr;
+    const JsonValue* number = error ? Member(*error, "number") : nullptr;
+    const JsonValue* description = error ? Member(*error, "description") : nullptr;
+    if (!number || !number->IsNumber() || !description || !description->IsString())
         return DbError(httpStatus, Refusal(httpStatus));
     // An error of the database itself comes with the engine's number under a heading of its
     // own; the service's refusals carry the status or no number of an engine.
-    const qint32 code = number.toInt();
+    const auto code = static_cast<qint32>(number->GetDouble());
     const bool refused = code == httpStatus || code == TransportErrorNumber || httpStatus == 403;
-    return DbError(code, refused ? Refusal(httpStatus) + u'\r' + description.toString()
-                                 : description.toString());
+    return DbError(
+        code, refused ? Refusal(httpStatus) + u'\r' + TextOf(*description) : TextOf(*description));
 }
 
 }  // namespace RemoteWire

@@ -4,8 +4,8 @@
 #include <variant>
 
 #include "BatchReads.h"
+#include "Refusals.h"
 #include "StudentMonthTransaction.h"
-#include "WorkerConnection.h"
 #include "data/DbError.h"
 #include "data/Gateway.h"
 #include "data/RemoteWire.h"
@@ -15,8 +15,6 @@ namespace {
 
 // The turn a batch holds that names none: such batches run one after the other.
 constexpr qint64 BatchTurn = 0x5446343031313042;  // "TF40110B"
-
-enum HttpStatus { Ok = 200, BadRequest = 400, Forbidden = 403, InternalError = 500 };
 
 // A call checked whole: the SQL texts of everything it carries.
 struct AdmittedBatch {
@@ -89,7 +87,7 @@ BatchAnswer RunInTurn(Gateway& db, const AdmittedBatch& batch) {
     const QList<int> unmet = UnmetExpectations(db, batch.expectations);
     if (!unmet.isEmpty()) {
         db.RollbackTransaction();
-        return {RemoteWire::ConflictStatus, RemoteWire::EncodeConflict(unmet)};
+        return {Conflict, RemoteWire::EncodeConflict(unmet)};
     }
     const QStringList& sql = batch.sql;
     for (qsizetype i = 0; i < sql.size(); ++i) {
@@ -98,8 +96,7 @@ BatchAnswer RunInTurn(Gateway& db, const AdmittedBatch& batch) {
         } catch (const DbError& error) {
             db.RollbackTransaction();
             const int position = static_cast<int>(i) + 1;
-            const bool refused = dynamic_cast<const StatementRefused*>(&error) != nullptr;
-            return {refused ? Forbidden : InternalError,
+            return {StatusOf(error),
                     RemoteWire::EncodeStatementError(
                         error.Number(),
                         QStringLiteral("statement %1: %2").arg(position).arg(error.Description()),
@@ -136,8 +133,6 @@ BatchAnswer RunBatch(const QByteArray& body, const StatementKey& key,
         return RunAll(database(), std::get<AdmittedBatch>(admitted));
     } catch (const DbError& error) {
         // An expectation or read-back the service does not run is refused as a statement is.
-        const bool refused = dynamic_cast<const StatementRefused*>(&error) != nullptr;
-        return {refused ? Forbidden : InternalError,
-                RemoteWire::EncodeError(error.Number(), error.Description())};
+        return {StatusOf(error), RemoteWire::EncodeError(error.Number(), error.Description())};
     }
 }

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "Refusals.h"
 #include "SpareDescriptor.h"
 #include "WorkerPool.h"
 #include "data/RemoteWire.h"
@@ -43,10 +44,6 @@ constexpr std::size_t LargeReplyBytes = 1024 * 1024;
 bool OutOfDescriptors(const beast::error_code& ec) {
     return ec == asio::error::no_descriptors ||
            ec == beast::error_code(ENFILE, asio::error::get_system_category());
-}
-
-HttpReply Refusal(int status, const QString& description) {
-    return {status, RemoteWire::EncodeError(status, description), {}};
 }
 
 }  // namespace
@@ -81,7 +78,8 @@ class HttpServer::Impl {
         try {
             return handler_(request);
         } catch (const std::exception& error) {
-            return Refusal(500, QStringLiteral("the service failed: %1").arg(error.what()));
+            return Refused(InternalError,
+                           QStringLiteral("the service failed: %1").arg(error.what()));
         }
     }
 
@@ -105,8 +103,8 @@ namespace {
 template <typename Stream>
 class Session : public std::enable_shared_from_this<Session<Stream>> {
   public:
-    Session(Stream stream, HttpServer::Impl& server, std::string remoteAddress)
-        : stream_(std::move(stream)), server_(server), remoteAddress_(std::move(remoteAddress)) {}
+    Session(Stream stream, HttpServer::Impl& server, tcp::endpoint remote)
+        : stream_(std::move(stream)), server_(server), remote_(std::move(remote)) {}
 
     void Begin() {
         if constexpr (std::is_same_v<Stream, beast::tcp_stream>) {
@@ -138,15 +136,19 @@ class Session : public std::enable_shared_from_this<Session<Stream>> {
 
     void OnRead(beast::error_code ec) {
         if (ec == http::error::body_limit)
-            return Write(Refusal(413, QStringLiteral("the request body is larger than %1 bytes")
-                                          .arg(server_.options().maxBodyBytes)),
-                         false);
+            return Write(
+                Refused(PayloadTooLarge, QStringLiteral("the request body is larger than %1 bytes")
+                                             .arg(server_.options().maxBodyBytes)),
+                false);
         const bool tooLarge = ec == http::error::buffer_overflow;
         if (ec == http::error::header_limit || (tooLarge && !parser_->is_header_done()))
-            return Write(Refusal(431, QStringLiteral("the request headers are too large")), false);
+            return Write(
+                Refused(HeadersTooLarge, QStringLiteral("the request headers are too large")),
+                false);
         if (tooLarge)
             return Write(
-                Refusal(413, QStringLiteral("a chunk's extensions or the trailer are too large")),
+                Refused(PayloadTooLarge,
+                        QStringLiteral("a chunk's extensions or the trailer are too large")),
                 false);
         if (ec) {
             // Nothing came, the client left, or the request took too long: just close. A
@@ -154,18 +156,20 @@ class Session : public std::enable_shared_from_this<Session<Stream>> {
             const bool malformed =
                 ec.category() == http::make_error_code(http::error::bad_method).category() &&
                 ec != http::error::end_of_stream && ec != http::error::partial_message;
-            if (malformed) return Write(Refusal(400, QStringLiteral("malformed request")), false);
+            if (malformed)
+                return Write(Refused(BadRequest, QStringLiteral("malformed request")), false);
             return Close();
         }
         http::request<http::string_body> request = parser_->release();
         keepAlive_ = request.keep_alive();
         const auto encoding = request.find(http::field::content_encoding);
         if (encoding != request.end() && !beast::iequals(encoding->value(), "identity"))
-            return Write(Refusal(415, QStringLiteral("compressed request bodies are not accepted")),
+            return Write(Refused(UnsupportedMediaType,
+                                 QStringLiteral("compressed request bodies are not accepted")),
                          keepAlive_);
         beast::get_lowest_layer(stream_).expires_never();  // the worker takes its time
         HttpRequest call{std::string(request.method_string()), std::string(request.target()),
-                         std::move(request.body()), remoteAddress_};
+                         std::move(request.body()), remote_.address().to_string(), remote_.port()};
         server_.Dispatch(std::move(call), [self = this->shared_from_this()](HttpReply reply) {
             self->Answer(std::move(reply));
         });
@@ -253,7 +257,7 @@ class Session : public std::enable_shared_from_this<Session<Stream>> {
 
     Stream stream_;
     HttpServer::Impl& server_;
-    std::string remoteAddress_;
+    tcp::endpoint remote_;
     beast::flat_buffer buffer_{MaxUnparsedBytes};
     std::optional<http::request_parser<http::string_body>> parser_;
     std::optional<http::response<http::string_body>> response_;
@@ -309,7 +313,7 @@ void HttpServer::Impl::Accept() {
                 socket.set_option(tcp::no_delay(true), ignored);
                 // A worker's write of an answer must never wait on a client that does not read.
                 socket.non_blocking(true, ignored);
-                const std::string remote = socket.remote_endpoint(ignored).address().to_string();
+                const tcp::endpoint remote = socket.remote_endpoint(ignored);
                 if (tls_)
                     std::make_shared<Session<beast::ssl_stream<beast::tcp_stream>>>(
                         beast::ssl_stream<beast::tcp_stream>(beast::tcp_stream(std::move(socket)),

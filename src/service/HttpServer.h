@@ -13,6 +13,7 @@ struct HttpRequest {
     std::string target;
     std::string body;
     std::string remoteAddress;
+    int remotePort = 0;
 };
 
 struct HttpReply {
@@ -40,6 +41,14 @@ class HttpServer {
         std::string certificatePath;
         std::string privateKeyPath;
         std::string clientCaPath;
+
+        // Plain HTTP on loopback, the rest as by default.
+        static Options Loopback(int port = 0) {
+            Options options;
+            options.host = "127.0.0.1";
+            options.port = port;
+            return options;
+        }
     };
 
     HttpServer(Options options, Handler handler);

@@ -7,6 +7,7 @@
 #include <QDebug>
 
 #include "BatchOperation.h"
+#include "Refusals.h"
 #include "data/DbError.h"
 #include "data/RemoteWire.h"
 
@@ -25,28 +26,6 @@ std::optional<CallTarget> CallTargetOf(std::string_view target) {
         return std::nullopt;
     return CallTarget{QString::fromUtf8(target.substr(1, slash - 1)),
                       QString::fromUtf8(target.substr(slash + 1))};
-}
-
-enum HttpStatus {
-    Ok = 200,
-    BadRequest = 400,
-    Forbidden = 403,
-    NotFound = 404,
-    MethodNotAllowed = 405,
-    InternalError = 500,
-};
-
-// A call refused before anything ran carries its HTTP status as its error number.
-HttpReply Refuse(int status, const QString& description) {
-    return {status, RemoteWire::EncodeError(status, description), {}};
-}
-
-// A refused statement answers with its status; any other error of the database with 500.
-HttpReply ErrorReply(const DbError& error) {
-    const bool refused = dynamic_cast<const StatementRefused*>(&error) != nullptr;
-    return {refused ? Forbidden : InternalError,
-            RemoteWire::EncodeError(error.Number(), error.Description()),
-            {}};
 }
 
 // One call's use of its worker's connection: taken when the call first needs it, its time for
@@ -125,16 +104,16 @@ QString RemoteService::Address() const {
 
 HttpReply RemoteService::Handle(const HttpRequest& request) {
     const std::optional<CallTarget> call = CallTargetOf(request.target);
-    if (!call) return Refuse(NotFound, QStringLiteral("no such program id or operation"));
+    if (!call) return Refused(NotFound, QStringLiteral("no such program id or operation"));
     if (request.method != "POST") {
-        HttpReply reply = Refuse(MethodNotAllowed, QStringLiteral("calls are made with POST"));
+        HttpReply reply = Refused(MethodNotAllowed, QStringLiteral("calls are made with POST"));
         reply.allow = "POST";
         return reply;
     }
     const QString& programId = call->programId;
     const QString& operation = call->operation;
     if (programId != RemoteWire::ProgramId)
-        return Refuse(NotFound, QStringLiteral("unknown program id"));
+        return Refused(NotFound, QStringLiteral("unknown program id"));
     const QByteArray body = QByteArray::fromStdString(request.body);
     const QString caller = QString::fromStdString(request.remoteAddress);
     if (operation == RemoteWire::BatchOperation) {
@@ -144,15 +123,16 @@ HttpReply RemoteService::Handle(const HttpRequest& request) {
         return {answer.status, answer.body, {}};
     }
     if (operation != RemoteWire::QueryOperation && operation != RemoteWire::ExecuteOperation)
-        return Refuse(NotFound, QStringLiteral("unknown operation"));
+        return Refused(NotFound, QStringLiteral("unknown operation"));
     const auto arguments = RemoteWire::DecodeArguments(body);
     if (!arguments)
-        return Refuse(BadRequest, QStringLiteral("the body is not a JSON array of texts in UTF-8"));
+        return Refused(BadRequest,
+                       QStringLiteral("the body is not a JSON array of texts in UTF-8"));
     const auto sql = Admit(operation, *arguments, caller);
     if (!sql)
-        return Refuse(Forbidden, QStringLiteral("the call is not signed with this service's key"));
+        return Refused(Forbidden, QStringLiteral("the call is not signed with this service's key"));
     if (sql->trimmed().isEmpty())
-        return Refuse(BadRequest, QStringLiteral("the signed statement is empty"));
+        return Refused(BadRequest, QStringLiteral("the signed statement is empty"));
     return Run(operation, *sql);
 }
 
@@ -197,6 +177,6 @@ HttpReply RemoteService::Run(const QString& operation, const QString& sql) {
         // allocator gives that memory back only when asked.
         if (operation == RemoteWire::QueryOperation) malloc_trim(0);
         // Lock and busy time-outs arrive here with the time-out number already.
-        return ErrorReply(error);
+        return Failed(error);
     }
 }

@@ -166,11 +166,35 @@ const AwkwardSet AwkwardSets[] = {
       {QVariant(QMetaType(QMetaType::Int))}}},
 };
 
+// A text as it can be sent: UTF-8 has no form for half a surrogate pair, which goes as Qt
+// converts it everywhere else.
+QString Sendable(const QString& text) {
+    return QString::fromUtf8(text.toUtf8());
+}
+
+QVector<QVector<QVariant>> SendableRows(const QVector<QVector<QVariant>>& rows) {
+    QVector<QVector<QVariant>> sendable = rows;
+    for (auto& row : sendable)
+        for (QVariant& value : row)
+            if (value.typeId() == QMetaType::QString) value = Sendable(value.toString());
+    return sendable;
+}
+
+// The same JSON to a general parser: the bytes may differ only where JSON leaves the choice
+// (the case of an escape's hex digits).
+void ExpectSameJson(const QByteArray& written, const QByteArray& reference) {
+    QJsonParseError error;
+    const QJsonDocument read = QJsonDocument::fromJson(written, &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << written.toStdString();
+    EXPECT_EQ(read, QJsonDocument::fromJson(reference));
+    EXPECT_EQ(written.size(), reference.size());
+}
+
 TEST(RemoteWireTest, AResultSetIsWrittenAsTheGeneralWriterWritesIt) {
     for (const AwkwardSet& set : AwkwardSets) {
         SCOPED_TRACE(set.name);
         const QByteArray written = RemoteWire::EncodeResultSet(set.fields, set.rows);
-        EXPECT_EQ(written, ReferenceResultSet(set.fields, set.rows));
+        ExpectSameJson(written, ReferenceResultSet(set.fields, SendableRows(set.rows)));
         ExpectSameAnswer(Decoded(written), ReferenceAnswer(written));
     }
 }
@@ -182,19 +206,24 @@ TEST(RemoteWireTest, ArgumentsAreWrittenAsTheGeneralWriterWritesThem) {
         for (const auto& row : set.rows)
             for (const QVariant& value : row) texts.append(value.toString());
         const QByteArray written = RemoteWire::EncodeArguments(texts);
-        EXPECT_EQ(written,
-                  QJsonDocument(QJsonArray::fromStringList(texts)).toJson(QJsonDocument::Compact));
-        EXPECT_EQ(RemoteWire::DecodeArguments(written),
-                  QJsonDocument::fromJson(written).toVariant().toStringList());
+        QStringList sendable;
+        for (const QString& text : texts) sendable.append(Sendable(text));
+        ExpectSameJson(
+            written,
+            QJsonDocument(QJsonArray::fromStringList(sendable)).toJson(QJsonDocument::Compact));
+        EXPECT_EQ(RemoteWire::DecodeArguments(written), sendable);
     }
 }
 
 // Bodies a peer may send that this system does not write itself: each must read as the general
-// parser reads it, or fail as it fails.
+// parser reads it, or fail as it fails. Where Qt's parser takes what JSON does not allow (a raw
+// control character, an unknown escape, an escaped half of a surrogate pair), the body is
+// refused as not JSON.
 TEST(RemoteWireTest, AnyBodyReadsAsTheGeneralParserReadsIt) {
     const struct {
         const char* name;
         QByteArray body;
+        bool json = true;
     } bodies[] = {
         {"white space", R"( { "fields" : [ "A" ] , "rows" : [ [ "x" ] , [ null ] ] } )"},
         {"keys in the other order", R"({"rows":[["x"]],"fields":["A"]})"},
@@ -202,15 +231,15 @@ TEST(RemoteWireTest, AnyBodyReadsAsTheGeneralParserReadsIt) {
         {"a key twice", R"({"fields":["A"],"rows":[["x"]],"rows":[["y"]]})"},
         {"escaped slash and upper-case hex", R"({"fields":["\/"],"rows":[["\u00E9\u4E2d"]]})"},
         {"escaped surrogate pair", R"({"fields":["A"],"rows":[["\ud83d\ude00"]]})"},
-        {"escaped lone surrogate", R"({"fields":["A"],"rows":[["\ud83d"]]})"},
+        {"escaped lone surrogate", R"({"fields":["A"],"rows":[["\ud83d"]]})", false},
         {"escaped NUL", R"({"fields":["A"],"rows":[["a\u0000b"]]})"},
         {"escaped replacement character", R"({"fields":["A"],"rows":[["\ufffd"]]})"},
-        {"raw control character", QByteArray("{\"fields\":[\"A\"],\"rows\":[[\"a\tb\"]]}")},
+        {"raw control character", QByteArray("{\"fields\":[\"A\"],\"rows\":[[\"a\tb\"]]}"), false},
         {"invalid UTF-8", QByteArray("{\"fields\":[\"A\"],\"rows\":[[\"\xff\xfe\"]]}")},
         {"overlong UTF-8", QByteArray("{\"fields\":[\"A\"],\"rows\":[[\"\xc0\xaf\"]]}")},
         {"encoded surrogate", QByteArray("{\"fields\":[\"A\"],\"rows\":[[\"\xed\xa0\x80\"]]}")},
         {"cut off in a character", QByteArray("{\"fields\":[\"A\"],\"rows\":[[\"\xe4\xb8\"]]}")},
-        {"unknown escape", R"({"fields":["A"],"rows":[["\q"]]})"},
+        {"unknown escape", R"({"fields":["A"],"rows":[["\q"]]})", false},
         {"short escape", R"({"fields":["A"],"rows":[["\u12"]]})"},
         {"a number value", R"({"fields":["A"],"rows":[[1]]})"},
         {"a row too short", R"({"fields":["A","B"],"rows":[["x"]]})"},
@@ -223,9 +252,9 @@ TEST(RemoteWireTest, AnyBodyReadsAsTheGeneralParserReadsIt) {
         {"an array", R"([["A"],[["x"]]])"},
         {"empty", ""},
     };
-    for (const auto& [name, body] : bodies) {
+    for (const auto& [name, body, json] : bodies) {
         SCOPED_TRACE(name);
-        ExpectSameAnswer(Decoded(body), ReferenceAnswer(body));
+        ExpectSameAnswer(Decoded(body), json ? ReferenceAnswer(body) : std::nullopt);
     }
 }
 

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +10,7 @@
 #include "TestDatabase.h"
 #include "data/DbError.h"
 #include "data/DirectGateway.h"
+#include "data/HttpClient.h"
 #include "data/Queries.h"
 #include "data/RemoteGateway.h"
 #include "data/RemoteWire.h"
@@ -38,7 +38,7 @@ class BatchOperationTest : public testing::TestWithParam<Backend> {
     StatementKey Key() const { return LoadStatementKey(KeyFilePath(database.AppDir())); }
 
     // Posts a batch as a client would, with the statements signed, then one checksum forged.
-    httplib::Result PostForged(const QStringList& sql, int forged) {
+    HttpResult PostForged(const QStringList& sql, int forged) {
         const StatementKey key = Key();
         RemoteWire::BatchArguments arguments;
         arguments.extra = {key.KeyFileLine2};
@@ -50,7 +50,8 @@ class BatchOperationTest : public testing::TestWithParam<Backend> {
             QString& victim = arguments.signedStatements[forged - 1];
             victim[9] = victim[9] == u'0' ? u'1' : u'0';
         }
-        httplib::Client client(ServiceUrl().host().toStdString(), ServiceUrl().port());
+        HttpClient client(
+            HttpEndpoint::Plain(ServiceUrl().host().toStdString(), ServiceUrl().port()));
         return client.Post(
             ("/" + RemoteWire::ProgramId + "/" + RemoteWire::BatchOperation).toStdString(),
             RemoteWire::EncodeBatchArguments(arguments).toStdString(), RemoteWire::ContentType);
@@ -84,17 +85,17 @@ TEST_P(BatchOperationTest, AForgedChecksumInAnyPositionRunsNothing) {
         SCOPED_TRACE(forged);
         const auto result = PostForged({Insert(1), Insert(2), Insert(3)}, forged);
         ASSERT_TRUE(result);
-        EXPECT_EQ(result->status, 403);
-        const QJsonObject error = QJsonDocument::fromJson(QByteArray::fromStdString(result->body))
+        EXPECT_EQ(result.status, 403);
+        const QJsonObject error = QJsonDocument::fromJson(QByteArray::fromStdString(result.body))
                                       .object()
                                       .value("error")
                                       .toObject();
-        EXPECT_EQ(error.value("statement").toInt(), forged) << result->body;
+        EXPECT_EQ(error.value("statement").toInt(), forged) << result.body;
         EXPECT_EQ(Count(), QStringLiteral("0"));
     }
     const auto signedWell = PostForged({Insert(1)}, 0);
     ASSERT_TRUE(signedWell);
-    EXPECT_EQ(signedWell->status, 200);
+    EXPECT_EQ(signedWell.status, 200);
 }
 
 TEST_P(BatchOperationTest, AServiceWithoutTheCallIsRefusedTheStatements) {
@@ -129,8 +130,8 @@ class BatchExpectationTest : public BatchOperationTest {
   protected:
     // Posts a batch of the object form: the insert, expecting the count query to answer
     // `count`, and reading the count back.
-    httplib::Result Post(const QString& count, const QString& turn = QStringLiteral("42"),
-                         bool forgeExpectation = false) {
+    HttpResult Post(const QString& count, const QString& turn = QStringLiteral("42"),
+                    bool forgeExpectation = false) {
         const StatementKey key = Key();
         RemoteWire::BatchArguments arguments;
         arguments.extra = {key.KeyFileLine2};
@@ -143,13 +144,14 @@ class BatchExpectationTest : public BatchOperationTest {
         QString expected = query;
         if (forgeExpectation) expected[9] = expected[9] == u'0' ? u'1' : u'0';
         arguments.expectations = {{query, {{QStringLiteral("1")}}}, {expected, {{count}}}};
-        httplib::Client client(ServiceUrl().host().toStdString(), ServiceUrl().port());
+        HttpClient client(
+            HttpEndpoint::Plain(ServiceUrl().host().toStdString(), ServiceUrl().port()));
         return client.Post(
             ("/" + RemoteWire::ProgramId + "/" + RemoteWire::BatchOperation).toStdString(),
             RemoteWire::EncodeBatchArguments(arguments).toStdString(), RemoteWire::ContentType);
     }
-    QJsonObject Body(const httplib::Result& result) {
-        return QJsonDocument::fromJson(QByteArray::fromStdString(result->body)).object();
+    QJsonObject Body(const HttpResult& result) {
+        return QJsonDocument::fromJson(QByteArray::fromStdString(result.body)).object();
     }
 };
 
@@ -157,8 +159,8 @@ TEST_P(BatchExpectationTest, MetExpectationsLetTheStatementsRunAndTheReadBacksSe
     database.Db().ExecuteStatement(Insert(1));
     const auto result = Post(QStringLiteral("1"));
     ASSERT_TRUE(result);
-    ASSERT_EQ(result->status, 200) << result->body;
-    const auto answers = RemoteWire::DecodeBatchAnswer(QByteArray::fromStdString(result->body));
+    ASSERT_EQ(result.status, 200) << result.body;
+    const auto answers = RemoteWire::DecodeBatchAnswer(QByteArray::fromStdString(result.body));
     ASSERT_EQ(answers.size(), 1);
     EXPECT_EQ(answers.first().rows, (RemoteWire::Rows{{QStringLiteral("2")}}));
     EXPECT_EQ(Count(), QStringLiteral("2"));
@@ -184,11 +186,11 @@ TEST_P(BatchExpectationTest, AnUnmetOrUnsignedExpectationRunsNothing) {
         SCOPED_TRACE(c.name);
         const auto result = Post(c.count, c.turn, c.forged);
         ASSERT_TRUE(result);
-        EXPECT_EQ(result->status, c.status) << result->body;
+        EXPECT_EQ(result.status, c.status) << result.body;
         if (c.status == 409) {
             const QJsonObject error = Body(result).value("error").toObject();
             EXPECT_EQ(error.value("number").toInt(), 409);
-            EXPECT_EQ(RemoteWire::DecodeConflict(QByteArray::fromStdString(result->body)), c.unmet);
+            EXPECT_EQ(RemoteWire::DecodeConflict(QByteArray::fromStdString(result.body)), c.unmet);
         }
         EXPECT_EQ(Count(), QStringLiteral("0"));
     }

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +10,7 @@
 #include "RemoteService.h"
 #include "TestDatabase.h"
 #include "TestService.h"
+#include "data/HttpClient.h"
 #include "data/RemoteWire.h"
 #include "data/StatementKey.h"
 
@@ -37,14 +37,14 @@ class ConnectionBoundsTest : public testing::Test {
 
     // An ordinary call on a connection of its own; its status, or -1 without an answer.
     int OrdinaryCall() const {
-        httplib::Client client("127.0.0.1", service->Port());
-        client.set_read_timeout(3);
+        HttpClient client(HttpEndpoint::Plain("127.0.0.1", service->Port()),
+                          {.read = std::chrono::seconds(3)});
         QString sql = QStringLiteral("select count(*) from TCM00");
         SignStatement(key, sql);
         const auto result =
             client.Post("/QMV_v04.clsQMV_v04/Qry_Data",
                         RemoteWire::EncodeArguments({sql}).toStdString(), RemoteWire::ContentType);
-        return result ? result->status : -1;
+        return result ? result.status : -1;
     }
 
     TestDatabase database{Backend{QStringLiteral("sqlite")}};
@@ -131,10 +131,10 @@ TEST_F(ConnectionBoundsTest, SlowAndIdleConnectionsHoldNoWorker) {
             if (!open) ++cutOff;
         });
     }
-    std::vector<std::unique_ptr<httplib::Client>> idle;
+    std::vector<std::unique_ptr<HttpClient>> idle;
     for (int i = 0; i < 6; ++i) {
-        idle.push_back(std::make_unique<httplib::Client>("127.0.0.1", service->Port()));
-        idle.back()->set_keep_alive(true);
+        idle.push_back(
+            std::make_unique<HttpClient>(HttpEndpoint::Plain("127.0.0.1", service->Port())));
         idle.back()->Post("/QMV_v04.clsQMV_v04/Qry_Data", "[]", RemoteWire::ContentType);
     }
     std::this_thread::sleep_for(300ms);

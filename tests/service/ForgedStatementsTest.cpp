@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <QDir>
 #include <span>
@@ -8,6 +7,7 @@
 #include "TestDatabase.h"
 #include "TestService.h"
 #include "data/DirectGateway.h"
+#include "data/HttpClient.h"
 #include "data/Queries.h"
 #include "data/RemoteWire.h"
 #include "data/StatementKey.h"
@@ -87,8 +87,8 @@ class ForgedStatementsTest : public testing::TestWithParam<Backend> {
     void Start() {
         service = std::make_unique<RemoteService>(settings);
         ASSERT_EQ(service->Start(), QString());
-        client = std::make_unique<httplib::Client>("127.0.0.1", service->Port());
-        client->set_read_timeout(30);
+        client = std::make_unique<HttpClient>(HttpEndpoint::Plain("127.0.0.1", service->Port()),
+                                              HttpTimeouts{.read = std::chrono::seconds(30)});
     }
 
     QString Signed(const QString& sql) const {
@@ -101,7 +101,7 @@ class ForgedStatementsTest : public testing::TestWithParam<Backend> {
         const auto result = client->Post(("/QMV_v04.clsQMV_v04/" + operation).toStdString(),
                                          RemoteWire::EncodeArguments({Signed(sql)}).toStdString(),
                                          RemoteWire::ContentType);
-        return result ? result->status : -1;
+        return result ? result.status : -1;
     }
 
     // `expected`: a query the batch expects to answer no rows, checked before its statements.
@@ -112,7 +112,7 @@ class ForgedStatementsTest : public testing::TestWithParam<Backend> {
         const auto result = client->Post("/QMV_v04.clsQMV_v04/proc_batch",
                                          RemoteWire::EncodeBatchArguments(arguments).toStdString(),
                                          RemoteWire::ContentType);
-        return result ? result->status : -1;
+        return result ? result.status : -1;
     }
 
     // Every row the forged statements aim at, and the sessions' settings of the database.
@@ -143,7 +143,7 @@ class ForgedStatementsTest : public testing::TestWithParam<Backend> {
     StatementKey key;
     ServiceSettings settings;
     std::unique_ptr<RemoteService> service;
-    std::unique_ptr<httplib::Client> client;
+    std::unique_ptr<HttpClient> client;
 };
 
 TEST_P(ForgedStatementsTest, OnlyTheSuitesStatementsRunAndNothingElseChanges) {

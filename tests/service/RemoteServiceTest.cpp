@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <QDir>
 #include <QFile>
@@ -20,6 +19,7 @@
 #include "TestDatabase.h"
 #include "TestService.h"
 #include "data/DirectGateway.h"
+#include "data/HttpClient.h"
 #include "data/Queries.h"
 #include "data/RemoteWire.h"
 #include "text/Big5.h"
@@ -76,7 +76,7 @@ class RemoteServiceTest : public testing::Test {
         service = std::make_unique<RemoteService>(
             LoopbackServiceSettings(database.ConnectionText(), keyPath, database.AppDir()));
         ASSERT_EQ(service->Start(), QString());
-        client = std::make_unique<httplib::Client>("127.0.0.1", service->Port());
+        client = std::make_unique<HttpClient>(HttpEndpoint::Plain("127.0.0.1", service->Port()));
     }
 
     QString Signed(const QString& sql) const {
@@ -84,10 +84,10 @@ class RemoteServiceTest : public testing::Test {
         SignStatement(key, text);
         return text;
     }
-    httplib::Result Post(const std::string& path, const QByteArray& body) {
+    HttpResult Post(const std::string& path, const QByteArray& body) {
         return client->Post(path.c_str(), body.toStdString(), RemoteWire::ContentType);
     }
-    httplib::Result Call(const QString& operation, const QStringList& arguments) {
+    HttpResult Call(const QString& operation, const QStringList& arguments) {
         return Post("/QMV_v04.clsQMV_v04/" + operation.toStdString(),
                     RemoteWire::EncodeArguments(arguments));
     }
@@ -99,27 +99,27 @@ class RemoteServiceTest : public testing::Test {
     TestDatabase database{Backend{QStringLiteral("sqlite")}};
     StatementKey key;
     std::unique_ptr<RemoteService> service;
-    std::unique_ptr<httplib::Client> client;
+    std::unique_ptr<HttpClient> client;
 };
 
 TEST_F(RemoteServiceTest, AnswersInTheDocumentedWireForm) {
     auto ran = Call("proc_data", {Signed("insert into TCM00 (SYS_ID) values ('TF')"), Extra});
     ASSERT_TRUE(ran);
-    EXPECT_EQ(ran->status, 200);
-    EXPECT_EQ(ran->body, R"({"result":true})");
-    EXPECT_EQ(ran->get_header_value("Content-Type"), "application/json; charset=utf-8");
+    EXPECT_EQ(ran.status, 200);
+    EXPECT_EQ(ran.body, R"({"result":true})");
+    EXPECT_EQ(ran.contentType, "application/json; charset=utf-8");
 
     auto rows = Call("Qry_Data", {Signed("select SYS_ID, SYS_NAME, '收' from TCM00"), Extra});
     ASSERT_TRUE(rows);
-    EXPECT_EQ(rows->status, 200);
+    EXPECT_EQ(rows.status, 200);
     EXPECT_EQ(
-        QString::fromStdString(rows->body),
+        QString::fromStdString(rows.body),
         QStringLiteral(R"({"fields":["SYS_ID","SYS_NAME","'收'"],"rows":[["TF",null,"收"]]})"));
 
     auto failed = Call("proc_data", {Signed("insert into NO_SUCH_TABLE values (1)"), Extra});
     ASSERT_TRUE(failed);
-    EXPECT_EQ(failed->status, 500);
-    const QJsonObject error = QJsonDocument::fromJson(QByteArray::fromStdString(failed->body))
+    EXPECT_EQ(failed.status, 500);
+    const QJsonObject error = QJsonDocument::fromJson(QByteArray::fromStdString(failed.body))
                                   .object()["error"]
                                   .toObject();
     EXPECT_TRUE(error["number"].isDouble());
@@ -152,15 +152,14 @@ TEST_P(RefusedCallTest, GetsAClearErrorAndRunsNothing) {
     const RefusedCase& c = GetParam();
     LogCapture log;
     const QByteArray body = c.body(Signed(InsertSecret));
-    httplib::Result result =
-        std::string(c.method) == "POST" ? Post(c.path, body)
-        : std::string(c.method) == "PUT"
-            ? client->Put(c.path.c_str(), body.toStdString(), "application/json")
-            : client->Get(c.path.c_str());
-    ASSERT_TRUE(result) << httplib::to_string(result.error());
-    EXPECT_EQ(result->status, c.status);
-    const DbError error = RemoteWire::DecodeError(QByteArray::fromStdString(result->body), 0);
-    EXPECT_EQ(error.Number(), c.status) << result->body;
+    HttpResult result = std::string(c.method) == "POST" ? Post(c.path, body)
+                        : std::string(c.method) == "PUT"
+                            ? client->Send("PUT", c.path, body.toStdString(), "application/json")
+                            : client->Send("GET", c.path, {}, {});
+    ASSERT_TRUE(result) << result.why;
+    EXPECT_EQ(result.status, c.status);
+    const DbError error = RemoteWire::DecodeError(QByteArray::fromStdString(result.body), 0);
+    EXPECT_EQ(error.Number(), c.status) << result.body;
     EXPECT_FALSE(error.Description().isEmpty());
     EXPECT_EQ(Count(), QStringLiteral("0"));
     if (c.status == 403) {
@@ -264,7 +263,7 @@ TEST_F(RemoteServiceTest, ConcurrentCallsEachUseTheirOwnConnection) {
     std::vector<std::thread> callers;
     for (int t = 0; t < Threads; ++t) {
         callers.emplace_back([&, t] {
-            httplib::Client own("127.0.0.1", service->Port());
+            HttpClient own(HttpEndpoint::Plain("127.0.0.1", service->Port()));
             for (int i = 0; i < CallsEach; ++i) {
                 const QString id = QStringLiteral("T%1-%2").arg(t).arg(i);
                 const QByteArray body = RemoteWire::EncodeArguments(
@@ -272,7 +271,7 @@ TEST_F(RemoteServiceTest, ConcurrentCallsEachUseTheirOwnConnection) {
                      Extra});
                 auto result =
                     own.Post(ProcData.c_str(), body.toStdString(), RemoteWire::ContentType);
-                if (result && result->status == 200 && result->body == R"({"result":true})")
+                if (result && result.status == 200 && result.body == R"({"result":true})")
                     ++answered;
             }
         });
@@ -308,8 +307,8 @@ class ServiceProgramTest : public testing::Test {
         ASSERT_TRUE(match.hasMatch()) << log.toStdString();
         port = match.captured(2).toInt();
     }
-    httplib::Result Query(httplib::Client& client, const QString& sql,
-                          const std::string& operation = "Qry_Data") const {
+    HttpResult Query(HttpClient& client, const QString& sql,
+                     const std::string& operation = "Qry_Data") const {
         QString text = sql;
         SignStatement(LoadStatementKey(keyPath), text);
         return client.Post("/QMV_v04.clsQMV_v04/" + operation,
@@ -326,10 +325,10 @@ class ServiceProgramTest : public testing::Test {
 };
 
 TEST_F(ServiceProgramTest, ServesUntilSigtermAndStopsCleanly) {
-    httplib::Client client("127.0.0.1", port);
+    HttpClient client(HttpEndpoint::Plain("127.0.0.1", port));
     auto result = Query(client, QStringLiteral("select count(*) from TCM00"));
     ASSERT_TRUE(result);
-    EXPECT_EQ(result->status, 200) << result->body;
+    EXPECT_EQ(result.status, 200) << result.body;
 
     program.terminate();  // SIGTERM
     ASSERT_TRUE(program.waitForFinished(10000));
@@ -341,13 +340,13 @@ TEST_F(ServiceProgramTest, SigtermCutsARunawayStatementShort) {
     // Far below its 30-second time limit: only the stop can end this statement in time.
     std::optional<DbError> answered;
     std::thread caller([this, &answered] {
-        httplib::Client client("127.0.0.1", port);
+        HttpClient client(HttpEndpoint::Plain("127.0.0.1", port));
         const auto result =
             Query(client, QStringLiteral("select count(*) from (with recursive r(n) as (select 1 "
                                          "union all select n + 1 from r) select n from r) t"));
-        if (result && result->status != 200)
+        if (result && result.status != 200)
             answered =
-                RemoteWire::DecodeError(QByteArray::fromStdString(result->body), result->status);
+                RemoteWire::DecodeError(QByteArray::fromStdString(result.body), result.status);
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     program.terminate();
@@ -414,10 +413,10 @@ TEST_F(FewDescriptorsTest, CallersBeyondTheDescriptorsAreShed) {
     int status = 0;
     for (int attempt = 0; attempt < 50 && status != 200; ++attempt) {
         if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        httplib::Client client("127.0.0.1", port);
-        client.set_read_timeout(5);
+        HttpClient client(HttpEndpoint::Plain("127.0.0.1", port),
+                          {.read = std::chrono::seconds(5)});
         const auto result = Query(client, QStringLiteral("select count(*) from TCM00"));
-        status = result ? result->status : -1;
+        status = result ? result.status : -1;
     }
     EXPECT_EQ(status, 200);
 }
@@ -426,11 +425,11 @@ TEST_F(FewDescriptorsTest, CallersBeyondTheDescriptorsAreShed) {
 const QString SixteenMebibytes = HeapHungryQuery(32);
 
 TEST_F(ServiceProgramTest, DefaultSqliteHeapHoldsAStatementOfSixteenMebibytes) {
-    httplib::Client client("127.0.0.1", port);
+    HttpClient client(HttpEndpoint::Plain("127.0.0.1", port));
     const auto result = Query(client, SixteenMebibytes);
     ASSERT_TRUE(result);
-    EXPECT_EQ(result->status, 200) << result->body;
-    EXPECT_NE(result->body.find(R"("rows":[["a"]])"), std::string::npos) << result->body;
+    EXPECT_EQ(result.status, 200) << result.body;
+    EXPECT_NE(result.body.find(R"("rows":[["a"]])"), std::string::npos) << result.body;
 }
 
 class SmallSqliteHeapTest : public ServiceProgramTest {
@@ -445,32 +444,31 @@ class SmallSqliteHeapTest : public ServiceProgramTest {
 // still reads, writes and holds a statement that fits.
 TEST_F(SmallSqliteHeapTest, StatementBeyondTheHeapFailsAndTheNextCallsAreAnswered) {
     database.Exec("insert into TCM00 values ('TF', 'kept')");
-    httplib::Client client("127.0.0.1", port);
-    client.set_read_timeout(30);
+    HttpClient client(HttpEndpoint::Plain("127.0.0.1", port), {.read = std::chrono::seconds(30)});
     const auto beyond = Query(client, SixteenMebibytes);
     ASSERT_TRUE(beyond);
-    EXPECT_EQ(beyond->status, 500) << beyond->body;
+    EXPECT_EQ(beyond.status, 500) << beyond.body;
     const DbError error =
-        RemoteWire::DecodeError(QByteArray::fromStdString(beyond->body), beyond->status);
+        RemoteWire::DecodeError(QByteArray::fromStdString(beyond.body), beyond.status);
     EXPECT_EQ(error.Number(), SQLITE_NOMEM);
     EXPECT_TRUE(error.Description().contains(QStringLiteral("out of memory")))
         << error.Description().toStdString();
 
     const auto read = Query(client, QStringLiteral("select SYS_ID, SYS_NAME from TCM00"));
     ASSERT_TRUE(read);
-    EXPECT_EQ(read->status, 200) << read->body;
-    EXPECT_NE(read->body.find(R"("rows":[["TF","kept"]])"), std::string::npos) << read->body;
+    EXPECT_EQ(read.status, 200) << read.body;
+    EXPECT_NE(read.body.find(R"("rows":[["TF","kept"]])"), std::string::npos) << read.body;
     const auto write =
         Query(client, QStringLiteral("update TCM00 set SYS_NAME = 'after' where SYS_ID = 'TF'"),
               "proc_data");
     ASSERT_TRUE(write);
-    EXPECT_EQ(write->status, 200) << write->body;
+    EXPECT_EQ(write.status, 200) << write.body;
     DirectGateway direct(database.ConnectionText(), database.AppDir());
     EXPECT_EQ(QueryScalar(direct, QStringLiteral("select SYS_NAME from TCM00 where SYS_ID = 'TF'")),
               QStringLiteral("after"));
     const auto within = Query(client, HeapHungryQuery(4));
     ASSERT_TRUE(within);
-    EXPECT_EQ(within->status, 200) << within->body;
+    EXPECT_EQ(within.status, 200) << within.body;
     EXPECT_EQ(program.state(), QProcess::Running);
 }
 

@@ -1,12 +1,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <QDir>
 
 #include "RemoteService.h"
 #include "TestDatabase.h"
 #include "TestService.h"
+#include "data/HttpClient.h"
 #include "data/Queries.h"
 #include "data/RemoteWire.h"
 #include "data/StatementKey.h"
@@ -62,8 +62,8 @@ class SessionResetTest : public testing::Test {
         settings.statementLimit = std::chrono::seconds(7);
         service = std::make_unique<RemoteService>(settings);
         ASSERT_EQ(service->Start(), QString());
-        client = std::make_unique<httplib::Client>("127.0.0.1", service->Port());
-        client->set_read_timeout(30);
+        client = std::make_unique<HttpClient>(HttpEndpoint::Plain("127.0.0.1", service->Port()),
+                                              HttpTimeouts{.read = std::chrono::seconds(30)});
     }
 
     QString Signed(const QString& sql) const {
@@ -78,9 +78,9 @@ class SessionResetTest : public testing::Test {
             "/QMV_v04.clsQMV_v04/Qry_Data",
             RemoteWire::EncodeArguments({Signed("select public.tf_session_state()")}).toStdString(),
             RemoteWire::ContentType);
-        if (!result || result->status != 200) return "call failed: " + result->body;
+        if (!result || result.status != 200) return "call failed: " + result.body;
         const RemoteWire::Answer answer =
-            RemoteWire::DecodeResultSet(QByteArray::fromStdString(result->body));
+            RemoteWire::DecodeResultSet(QByteArray::fromStdString(result.body));
         return answer.rows.value(0).value(0).toString().toStdString();
     }
 
@@ -92,16 +92,16 @@ class SessionResetTest : public testing::Test {
         const auto result = client->Post("/QMV_v04.clsQMV_v04/proc_batch",
                                          RemoteWire::EncodeBatchArguments(arguments).toStdString(),
                                          RemoteWire::ContentType);
-        if (!result || result->status != 200) return "call failed: " + result->body;
+        if (!result || result.status != 200) return "call failed: " + result.body;
         const QVector<RemoteWire::Answer> answers =
-            RemoteWire::DecodeBatchAnswer(QByteArray::fromStdString(result->body));
+            RemoteWire::DecodeBatchAnswer(QByteArray::fromStdString(result.body));
         return answers.value(0).rows.value(0).value(0).toString().toStdString();
     }
 
     TestDatabase database{Backend{QStringLiteral("postgres")}};
     StatementKey key;
     std::unique_ptr<RemoteService> service;
-    std::unique_ptr<httplib::Client> client;
+    std::unique_ptr<HttpClient> client;
 };
 
 TEST_F(SessionResetTest, TheNextCallFindsTheSessionAsTheServiceOpenedIt) {

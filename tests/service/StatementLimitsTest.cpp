@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +13,7 @@
 #include "TestService.h"
 #include "data/ConnectionText.h"
 #include "data/DirectGateway.h"
+#include "data/HttpClient.h"
 #include "data/Queries.h"
 #include "data/RemoteWire.h"
 #include "data/StatementKey.h"
@@ -54,8 +54,8 @@ class StatementLimitsTest : public testing::TestWithParam<Backend> {
         service.reset();
         service = std::make_unique<RemoteService>(settings);
         ASSERT_EQ(service->Start(), QString());
-        client = std::make_unique<httplib::Client>("127.0.0.1", service->Port());
-        client->set_read_timeout(30);
+        client = std::make_unique<HttpClient>(HttpEndpoint::Plain("127.0.0.1", service->Port()),
+                                              HttpTimeouts{.read = std::chrono::seconds(30)});
     }
 
     Answer Call(const QString& operation, const QString& sql) {
@@ -64,11 +64,11 @@ class StatementLimitsTest : public testing::TestWithParam<Backend> {
         const auto result = client->Post(("/QMV_v04.clsQMV_v04/" + operation).toStdString(),
                                          RemoteWire::EncodeArguments({text}).toStdString(),
                                          RemoteWire::ContentType);
-        if (!result) return {-1, 0, QString::fromStdString(httplib::to_string(result.error()))};
-        Answer answer{result->status, 0, {}};
-        if (result->status != 200) {
+        if (!result) return {-1, 0, QString::fromStdString(result.why)};
+        Answer answer{result.status, 0, {}};
+        if (result.status != 200) {
             const DbError error =
-                RemoteWire::DecodeError(QByteArray::fromStdString(result->body), result->status);
+                RemoteWire::DecodeError(QByteArray::fromStdString(result.body), result.status);
             answer.number = error.Number();
             answer.description = error.Description();
         }
@@ -84,7 +84,7 @@ class StatementLimitsTest : public testing::TestWithParam<Backend> {
     StatementKey key;
     ServiceSettings settings;
     std::unique_ptr<RemoteService> service;
-    std::unique_ptr<httplib::Client> client;
+    std::unique_ptr<HttpClient> client;
 };
 
 struct KindCase {
@@ -183,9 +183,9 @@ TEST_P(PostgresBatchTest, TheStatementsOfABatchShareOneDeadline) {
     first.join();
     second.join();
     ASSERT_TRUE(result);
-    EXPECT_EQ(result->status, 500);
+    EXPECT_EQ(result.status, 500);
     EXPECT_EQ(
-        RemoteWire::DecodeError(QByteArray::fromStdString(result->body), result->status).Number(),
+        RemoteWire::DecodeError(QByteArray::fromStdString(result.body), result.status).Number(),
         DbError::TimeoutNumber);
     EXPECT_EQ(Direct(QStringLiteral("select count(*) from TFM06 where PROC_YN = 'X'")),
               QStringLiteral("0"));

@@ -1,11 +1,11 @@
 #include "ServiceRelay.h"
 
-#include <httplib.h>
-
 #include <QUrl>
 #include <mutex>
-#include <thread>
+#include <vector>
 
+#include "HttpServer.h"
+#include "data/HttpClient.h"
 #include "data/RemoteWire.h"
 
 namespace {
@@ -30,47 +30,59 @@ QStringList SignedStatements(const std::string& path, const std::string& body) {
 }  // namespace
 
 struct ServiceRelay::Running {
-    explicit Running(const QUrl& service) : target(service.host().toStdString(), service.port()) {}
-    httplib::Client target;
-    httplib::Server server;
-    int port = 0;
-    std::thread thread;
+    Running(const QUrl& service, Calls calls)
+        : target(HttpEndpoint::Plain(service.host().toStdString(), service.port())),
+          server(HttpServer::Options::Loopback(),
+                 [this, calls](const HttpRequest& request) { return Pass(request, calls); }) {}
+
+    HttpReply Pass(const HttpRequest& request, Calls calls) {
+        if (calls == Calls::WithoutBatch &&
+            request.target.ends_with("/" + RemoteWire::BatchOperation.toStdString()))
+            return {404, {}, {}};
+        {
+            const std::lock_guard lock(mutex);
+            for (const QString& signedStatement : SignedStatements(request.target, request.body))
+                statements.append(signedStatement.mid(ChecksumLength));
+        }
+        std::unique_ptr<HttpClient> client = TakeClient();
+        const HttpResult answer = client->Post(request.target, request.body);
+        GiveBack(std::move(client));
+        if (!answer) return {502, {}, {}};
+        return {answer.status, QByteArray::fromStdString(answer.body), {}};
+    }
+
+    // Calls pass on concurrently, each over a connection of its own, as the programs' would.
+    std::unique_ptr<HttpClient> TakeClient() {
+        const std::lock_guard lock(mutex);
+        if (idle.empty()) return std::make_unique<HttpClient>(target);
+        std::unique_ptr<HttpClient> client = std::move(idle.back());
+        idle.pop_back();
+        return client;
+    }
+    void GiveBack(std::unique_ptr<HttpClient> client) {
+        const std::lock_guard lock(mutex);
+        idle.push_back(std::move(client));
+    }
+
+    HttpEndpoint target;
     mutable std::mutex mutex;
     QStringList statements;
+    std::vector<std::unique_ptr<HttpClient>> idle;
+    HttpServer server;
 };
 
 ServiceRelay::ServiceRelay(const QUrl& service, Calls calls)
-    : running_(std::make_unique<Running>(service)) {
-    Running& r = *running_;
-    r.server.Post(
-        R"(/(.*))", [&r, calls](const httplib::Request& request, httplib::Response& response) {
-            if (calls == Calls::WithoutBatch &&
-                request.path.ends_with("/" + RemoteWire::BatchOperation.toStdString())) {
-                response.status = 404;
-                return;
-            }
-            {
-                const std::lock_guard lock(r.mutex);
-                for (const QString& signedStatement : SignedStatements(request.path, request.body))
-                    r.statements.append(signedStatement.mid(ChecksumLength));
-            }
-            const auto answer =
-                r.target.Post(request.path.c_str(), request.body, RemoteWire::ContentType);
-            response.status = answer ? answer->status : 502;
-            if (answer) response.set_content(answer->body, RemoteWire::ContentType);
-        });
-    r.port = r.server.bind_to_any_port("127.0.0.1");
-    r.thread = std::thread([&r] { r.server.listen_after_bind(); });
-    while (!r.server.is_running()) std::this_thread::yield();
+    : running_(std::make_unique<Running>(service, calls)) {
+    const QString started = running_->server.Start();
+    if (!started.isEmpty()) qFatal("the relay cannot listen: %s", qPrintable(started));
 }
 
 ServiceRelay::~ServiceRelay() {
-    running_->server.stop();
-    running_->thread.join();
+    running_->server.Stop();
 }
 
 QString ServiceRelay::Address() const {
-    return QStringLiteral("http://127.0.0.1:%1").arg(running_->port);
+    return QStringLiteral("http://127.0.0.1:%1").arg(running_->server.Port());
 }
 
 QStringList ServiceRelay::Statements() const {
