@@ -5,18 +5,17 @@
 
 BenchScreen::BenchScreen(Gateway& db, const QString& branch, const QString& feeMonth)
     : context_{db, branch, person_, status_, state_},
-      feeLines_(context_, table_, grid_),
-      roster_(context_, rosterModel_, feeLines_),
-      selection_(context_, roster_, feeLines_),
-      saving_(context_, table_, feeLines_, grid_, roster_, QStringLiteral("bench")) {
+      logic_(context_, table_, rosterModel_, QStringLiteral("bench")) {
     table_.WriteLineNumbers();
     state_.txtFEE_YM = SlashYearMonth(AdToRocYearMonth(feeMonth));
-    selection_.LoadClassList();
+    logic_.selection.LoadClassList();
+    grid_.ReRead();
 }
 
 void BenchScreen::Choose(const QString& classKey) {
     state_.cboCLASS.Choose(static_cast<int>(state_.ClassKeys.indexOf(classKey)) - 1);
-    selection_.ClassChosen();
+    logic_.selection.ClassChosen();
+    grid_.ReRead();
 }
 
 bool BenchScreen::SaveLines(const QStringList& feeKinds) {
@@ -29,5 +28,7 @@ bool BenchScreen::SaveLines(const QStringList& feeKinds) {
         table_.Cell(row, FeeLineTable::LineTotal) = QStringLiteral("1,000");
     }
     state_.Changed = 1;
-    return saving_.SaveStudentFees();
+    const bool saved = logic_.saving.SaveStudentFees();
+    grid_.ReRead();
+    return saved;
 }

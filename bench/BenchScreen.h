@@ -1,11 +1,8 @@
 #pragma once
 
-#include "ClassRoster.h"
 #include "FeeGridModel.h"
 #include "FeeLineTable.h"
-#include "FeeLines.h"
-#include "FeeSaving.h"
-#include "PeriodSelection.h"
+#include "FeeScreenLogic.h"
 #include "RosterModel.h"
 #include "ScreenContext.h"
 #include "ScreenState.h"
@@ -14,7 +11,7 @@
 
 // The screen's own logic without its window: choosing a class (roster, the first student's fee
 // lines and received sums, totals) and saving the student's fees, as the clerk's commands run
-// them.
+// them, the grid re-read after each as the window does.
 class BenchScreen {
   public:
     BenchScreen(Gateway& db, const QString& branch, const QString& feeMonth);
@@ -41,8 +38,5 @@ class BenchScreen {
     StatusReport status_{panel_};
     NoPerson person_;
     ScreenContext context_;
-    FeeLines feeLines_;
-    ClassRoster roster_;
-    PeriodSelection selection_;
-    FeeSaving saving_;
+    FeeScreenLogic logic_;
 };

@@ -2,24 +2,23 @@
 
 #include "data/Gateway.h"
 #include "data/Queries.h"
+#include "data/ResultRows.h"
 #include "text/TextRoutines.h"
 
 QList<MonthLine> ReadPickableKinds(Gateway& db, const QString& branch) {
-    QString sql = QStringLiteral(
-                      "SELECT FEE_KIND,FEE_KIND_DESC,FEE_WAY,FEE_AMT FROM TFC05 WHERE "
-                      "BRANCH='") +
-                  QuoteDoubled(branch) +
-                  QStringLiteral("' AND {FN SUBSTRING(FEE_KIND,1,1)}<>'Z' ORDER BY FEE_KIND");
-    db.OpenResultSet(sql);
+    const QString sql = QStringLiteral(
+                            "SELECT FEE_KIND,FEE_KIND_DESC,FEE_WAY,FEE_AMT FROM TFC05 WHERE "
+                            "BRANCH='") +
+                        QuoteDoubled(branch) +
+                        QStringLiteral("' AND {FN SUBSTRING(FEE_KIND,1,1)}<>'Z' ORDER BY FEE_KIND");
     QList<MonthLine> kinds;
-    for (auto rs = db.ResultSet(); !rs->Eof(); rs->MoveNext()) {
+    ForEachRow(db, sql, [&](const SharedResultSet& row) {
         MonthLine line;
-        line.kind = line.listedKind = NzText(rs->Field(0));
-        line.name = NzText(rs->Field(1));
-        line.way = NzText(rs->Field(2)).trimmed();
-        line.amount = TextValue(NzText(rs->Field(3)));
+        line.kind = line.listedKind = NzText(row.Field(0));
+        line.name = NzText(row.Field(1));
+        line.way = NzText(row.Field(2));
+        line.amount = TextValue(NzText(row.Field(3)));
         kinds.append(line);
-    }
-    db.ReleaseDataObjects();
+    });
     return kinds;
 }

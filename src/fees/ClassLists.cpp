@@ -4,6 +4,7 @@
 
 #include "data/Gateway.h"
 #include "data/Queries.h"
+#include "data/ResultRows.h"
 #include "text/TextRoutines.h"
 
 QString ClassListStatement(const QString& branch, const QString& feeMonth, bool onRoll) {
@@ -43,24 +44,18 @@ QString RosterStatement(const QString& branch, const QString& classKey, const QS
 
 QList<ClassEntry> ReadClassList(Gateway& db, const QString& branch, const QString& feeMonth,
                                 bool onRoll) {
-    QString sql = ClassListStatement(branch, feeMonth, onRoll);
-    db.OpenResultSet(sql);
-    const auto result = db.ResultSet();
     QList<ClassEntry> classes;
-    for (; !result->Eof(); result->MoveNext())
-        classes.append({NzText(result->Field(0)), NzText(result->Field(1))});
-    db.ReleaseDataObjects();
+    ForEachRow(db, ClassListStatement(branch, feeMonth, onRoll), [&](const SharedResultSet& row) {
+        classes.append({NzText(row.Field(0)), NzText(row.Field(1))});
+    });
     return classes;
 }
 
 QList<RosterEntry> ReadClassRoster(Gateway& db, const QString& branch, const QString& classKey,
                                    const QString& feeMonth) {
-    QString sql = RosterStatement(branch, classKey, feeMonth);
-    db.OpenResultSet(sql);
-    const auto result = db.ResultSet();
     QList<RosterEntry> roster;
-    for (; !result->Eof(); result->MoveNext())
-        roster.append({NzText(result->Field(0)), NzText(result->Field(1))});
-    db.ReleaseDataObjects();
+    ForEachRow(db, RosterStatement(branch, classKey, feeMonth), [&](const SharedResultSet& row) {
+        roster.append({NzText(row.Field(0)), NzText(row.Field(1)), NzText(row.Field(2))});
+    });
     return roster;
 }

@@ -25,6 +25,7 @@ QString RosterStatement(const QString& branch, const QString& classKey, const QS
 struct RosterEntry {
     QString studNo;
     QString name;
+    QString startDate;  // "YYYYMMDD": the latest start of the student in the class
 };
 QList<RosterEntry> ReadClassRoster(Gateway& db, const QString& branch, const QString& classKey,
                                    const QString& feeMonth);

@@ -14,12 +14,12 @@ QString Value(const QString& value) {
     return Quoted(value) + QStringLiteral(" , ");
 }
 
-// What stands between the student's rows and the statements' end: the student month's keys.
-QString StudentMonthCondition(const QString& branch, const StudentMonth& key) {
-    return QStringLiteral(" Where STUD_NO = '") + QuoteDoubled(key.StudNo.trimmed()) +
-           QStringLiteral("' ") + QStringLiteral(" AND BRANCH = '") + QuoteDoubled(branch) +
-           QStringLiteral("' ") + QStringLiteral(" AND CLASS_NO = '") + QuoteDoubled(key.ClassKey) +
-           QStringLiteral("' ");
+// The save's own form of the student month's keys, after `lead` (" Where", " and"); the fee
+// month follows where each statement places it.
+QString SaveKeys(const QString& lead, const QString& branch, const StudentMonth& key) {
+    return lead + QStringLiteral(" STUD_NO = '") + QuoteDoubled(key.StudNo) + QStringLiteral("' ") +
+           QStringLiteral(" AND BRANCH = '") + QuoteDoubled(branch) + QStringLiteral("' ") +
+           QStringLiteral(" AND CLASS_NO = '") + QuoteDoubled(key.ClassKey) + QStringLiteral("' ");
 }
 
 }  // namespace
@@ -29,7 +29,7 @@ Stamp StampOf(const QDateTime& now) {
 }
 
 QString DeleteLines(const QString& branch, const StudentMonth& key) {
-    return QStringLiteral("Delete From TFT08 ") + StudentMonthCondition(branch, key) +
+    return QStringLiteral("Delete From TFT08 ") + SaveKeys(QStringLiteral(" Where"), branch, key) +
            QStringLiteral(" AND FEE_YM = '") + QuoteDoubled(key.FeeMonth) + QStringLiteral("' ");
 }
 
@@ -52,7 +52,7 @@ QString InsertLine(const QString& branch, const StudentMonth& key, const StoredL
 }
 
 QString DeleteSummary(const QString& branch, const StudentMonth& key, const QString& way) {
-    return QStringLiteral("DELETE FROM TFM05 ") + StudentMonthCondition(branch, key) +
+    return QStringLiteral("DELETE FROM TFM05 ") + SaveKeys(QStringLiteral(" Where"), branch, key) +
            QStringLiteral(" AND FEE_WAY='") + way + QStringLiteral("' ") +
            QStringLiteral(" AND FEE_YM = '") + QuoteDoubled(key.FeeMonth) + QStringLiteral("' ");
 }
@@ -75,10 +75,8 @@ QString InsertSummary(const QString& branch, const StudentMonth& key, const QStr
                            (paid ? Value(user) : QStringLiteral("'Z3'") + QStringLiteral(" , ")) +
                            Value(stamp.date) + Quoted(stamp.time) + QStringLiteral("  ");
     return head + amounts + stamps + QStringLiteral(" FROM TFT08  WHERE 1 = 1 ") +
-           QStringLiteral(" and STUD_NO = '") + QuoteDoubled(key.StudNo.trimmed()) +
-           QStringLiteral("' ") + QStringLiteral(" AND BRANCH = '") + QuoteDoubled(branch) +
-           QStringLiteral("' ") + QStringLiteral(" AND CLASS_NO = '") + QuoteDoubled(key.ClassKey) +
-           QStringLiteral("' ") + QStringLiteral(" AND FEE_WAY='") + way + QStringLiteral("' ") +
+           SaveKeys(QStringLiteral(" and"), branch, key) + QStringLiteral(" AND FEE_WAY='") + way +
+           QStringLiteral("' ") +
            (paid ? QStringLiteral(" AND FEE_KIND <> 'Z3' ")
                  : QStringLiteral(" AND FEE_KIND = 'Z3' ")) +
            QStringLiteral(" AND FEE_YM = '") + QuoteDoubled(key.FeeMonth) + QStringLiteral("' ") +

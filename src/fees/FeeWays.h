@@ -9,3 +9,8 @@ inline QString FeeWayName(const QString& way) {
     if (way == u"3") return QStringLiteral("3每期");
     return way;
 }
+
+// Where a fee way stands among the three (0, 1, 2); -1 for anything else.
+inline int FeeWayIndex(const QString& way) {
+    return way == u"1" ? 0 : way == u"2" ? 1 : way == u"3" ? 2 : -1;
+}

@@ -1,21 +1,11 @@
 #include "MonthFigures.h"
 
+#include "FeeWays.h"
 #include "StudentMonthSnapshot.h"
 #include "data/Gateway.h"
 #include "data/Queries.h"
+#include "data/ResultRows.h"
 #include "text/TextRoutines.h"
-
-namespace {
-
-// The fee way's position, -1 for a way that counts in no sum.
-int WayIndex(const QString& way) {
-    if (way == u"1") return 0;
-    if (way == u"2") return 1;
-    if (way == u"3") return 2;
-    return -1;
-}
-
-}  // namespace
 
 // Sums as the fee screen's totals: the first lines it shows, each to whole units.
 MonthFigures FiguresOfLines(const QList<MonthLine>& lines) {
@@ -31,7 +21,7 @@ MonthFigures FiguresOfLines(const QList<MonthLine>& lines) {
             figures.hasUnshownLines = true;
             continue;
         }
-        const int way = WayIndex(line.way);
+        const int way = FeeWayIndex(line.way);
         if (way >= 0)
             figures.receivable[way] =
                 RoundHalfEven(figures.receivable[way] + line.Stored(shown, line.kind).total);
@@ -41,13 +31,10 @@ MonthFigures FiguresOfLines(const QList<MonthLine>& lines) {
 
 std::array<double, 3> ReadReceived(Gateway& db, const QString& branch, const StudentMonth& key) {
     std::array<double, 3> received{};
-    QString sql = StudentMonthPaymentsQuery(branch, key);
-    db.OpenResultSet(sql);
-    for (auto rs = db.ResultSet(); !rs->Eof(); rs->MoveNext()) {
-        const int way = WayIndex(NzText(rs->Field(0)).trimmed());
-        if (way >= 0) received[way] = TextValue(NzText(rs->Field(1)));
-    }
-    db.ReleaseDataObjects();
+    ForEachRow(db, StudentMonthPaymentsQuery(branch, key), [&](const SharedResultSet& row) {
+        const int way = FeeWayIndex(NzText(row.Field(0)));
+        if (way >= 0) received[way] = TextValue(NzText(row.Field(1)));
+    });
     return received;
 }
 

@@ -4,6 +4,7 @@
 
 #include "data/Gateway.h"
 #include "data/Queries.h"
+#include "data/ResultRows.h"
 #include "text/TextRoutines.h"
 
 namespace {
@@ -37,14 +38,12 @@ QString MonthLinesStatement(const QString& branch, const StudentMonth& key) {
 }
 
 QList<MonthLine> ReadMonthLines(Gateway& db, const QString& branch, const StudentMonth& key) {
-    QString sql = MonthLinesStatement(branch, key);
-    db.OpenResultSet(sql);
     QList<MonthLine> lines;
-    for (auto rs = db.ResultSet(); !rs->Eof(); rs->MoveNext())
-        lines.append({NzText(rs->Field(0)), NzText(rs->Field(1)), NzText(rs->Field(2)),
-                      NzText(rs->Field(3)), TextValue(NzText(rs->Field(4))),
-                      TextValue(NzText(rs->Field(5))), NzText(rs->Field(6)), NzText(rs->Field(7))});
-    db.ReleaseDataObjects();
+    ForEachRow(db, MonthLinesStatement(branch, key), [&](const SharedResultSet& row) {
+        lines.append({NzText(row.Field(0)), NzText(row.Field(1)), NzText(row.Field(2)),
+                      NzText(row.Field(3)), TextValue(NzText(row.Field(4))),
+                      TextValue(NzText(row.Field(5))), NzText(row.Field(6)), NzText(row.Field(7))});
+    });
     return lines;
 }
 

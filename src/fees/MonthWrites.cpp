@@ -11,7 +11,9 @@ QStringList StudentMonthWrites(Gateway& db, const QString& branch, const Student
     QStringList writes;
     const bool keepsZ1 = std::any_of(fees.lines.cbegin(), fees.lines.cend(),
                                      [](const StoredLine& line) { return line.kind == u"Z1"; });
-    if (!keepsZ1 && StoredZ1Lines(db, branch, key) > 0)
+    // The stored "Z1" lines are counted whether or not the month keeps one, as the fee screen
+    // has always asked.
+    if (StoredZ1Lines(db, branch, key) > 0 && !keepsZ1)
         writes.append(ResetProcessingFlag(branch, key.ClassKey, key.StudNo));
     writes.append(DeleteLines(branch, key));
     for (const StoredLine& line : fees.lines)

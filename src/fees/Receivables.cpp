@@ -5,6 +5,7 @@
 
 #include "data/Gateway.h"
 #include "data/Queries.h"
+#include "data/ResultRows.h"
 #include "text/TextRoutines.h"
 
 namespace {
@@ -52,19 +53,14 @@ QList<Receivable> ReadReceivables(Gateway& db, const QString& branch, const QStr
         way.key = key;
         return way;
     };
-    QString sql = SummaryStatement(branch, studNo);
-    db.OpenResultSet(sql);
-    for (auto rs = db.ResultSet(); !rs->Eof(); rs->MoveNext()) {
-        Receivable& way = wayOf(*rs);
-        way.receivable = Amount(*rs, 3);
-        way.onBehalf = Amount(*rs, 4);
-        way.hasOrdinaryRow = Amount(*rs, 5) > 0;
-    }
-    db.ReleaseDataObjects();
-    sql = PostedStatement(branch, studNo);
-    db.OpenResultSet(sql);
-    for (auto rs = db.ResultSet(); !rs->Eof(); rs->MoveNext()) wayOf(*rs).posted = Amount(*rs, 3);
-    db.ReleaseDataObjects();
+    ForEachRow(db, SummaryStatement(branch, studNo), [&](const SharedResultSet& row) {
+        Receivable& way = wayOf(row);
+        way.receivable = Amount(row, 3);
+        way.onBehalf = Amount(row, 4);
+        way.hasOrdinaryRow = Amount(row, 5) > 0;
+    });
+    ForEachRow(db, PostedStatement(branch, studNo),
+               [&](const SharedResultSet& row) { wayOf(row).posted = Amount(row, 3); });
 
     QList<Receivable> list;
     for (const auto& [key, way] : ways) list.append(way);
@@ -72,23 +68,20 @@ QList<Receivable> ReadReceivables(Gateway& db, const QString& branch, const QStr
 }
 
 QString FeeWayCondition(const QString& branch, const FeeWayKey& key) {
-    return QStringLiteral(" WHERE BRANCH=") + SqlLiteral(branch) +
-           QStringLiteral(" AND CLASS_NO='") + QuoteDoubled(key.month.ClassKey) +
-           QStringLiteral("' AND FEE_YM='") + QuoteDoubled(key.month.FeeMonth) +
-           QStringLiteral("' AND STUD_NO='") + QuoteDoubled(key.month.StudNo) +
-           QStringLiteral("' AND FEE_WAY='") + QuoteDoubled(key.way) + QStringLiteral("'");
+    return QStringLiteral(" WHERE ") + StudentMonthCondition(branch, key.month) +
+           QStringLiteral(" AND FEE_WAY='") + QuoteDoubled(key.way) + QStringLiteral("'");
 }
 
 QList<Payment> ReadPayments(Gateway& db, const QString& branch, const FeeWayKey& key) {
-    QString sql = QStringLiteral(
-                      "SELECT PAY_SEQ,PAY_AMT,PAY_DATE,ENTRY_ID,ENTRY_DATE,ENTRY_TIME FROM TFT09") +
-                  FeeWayCondition(branch, key) + QStringLiteral(" ORDER BY PAY_SEQ");
-    db.OpenResultSet(sql);
+    const QString sql =
+        QStringLiteral(
+            "SELECT PAY_SEQ,PAY_AMT,PAY_DATE,ENTRY_ID,ENTRY_DATE,ENTRY_TIME FROM TFT09") +
+        FeeWayCondition(branch, key) + QStringLiteral(" ORDER BY PAY_SEQ");
     QList<Payment> payments;
-    for (auto rs = db.ResultSet(); !rs->Eof(); rs->MoveNext())
-        payments.append({NzText(rs->Field(0)), Amount(*rs, 1), NzText(rs->Field(2)),
-                         NzText(rs->Field(3)), NzText(rs->Field(4)), NzText(rs->Field(5))});
-    db.ReleaseDataObjects();
+    ForEachRow(db, sql, [&](const SharedResultSet& row) {
+        payments.append({NzText(row.Field(0)), Amount(row, 1), NzText(row.Field(2)),
+                         NzText(row.Field(3)), NzText(row.Field(4)), NzText(row.Field(5))});
+    });
     return payments;
 }
 

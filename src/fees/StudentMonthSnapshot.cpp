@@ -1,18 +1,12 @@
 #include "StudentMonthSnapshot.h"
 
 #include "data/Gateway.h"
-#include "data/Queries.h"
 #include "data/RemoteWire.h"
 
 namespace {
 
-// The rows of one student month; the student number in the form the save's statements use for
-// the table: trimmed where they delete (TFT08, TFM05), as shown where they sum payments (TFT09).
-QString Where(const QString& branch, const StudentMonth& key, const QString& studNo) {
-    return QStringLiteral(" WHERE BRANCH='") + QuoteDoubled(branch) +
-           QStringLiteral("' AND CLASS_NO='") + QuoteDoubled(key.ClassKey) +
-           QStringLiteral("' AND FEE_YM='") + QuoteDoubled(key.FeeMonth) +
-           QStringLiteral("' AND STUD_NO='") + QuoteDoubled(studNo) + u'\'';
+QString Where(const QString& branch, const StudentMonth& key) {
+    return QStringLiteral(" WHERE ") + StudentMonthCondition(branch, key);
 }
 
 StudentMonthSnapshot::Rows Read(Gateway& db, const QString& query) {
@@ -46,7 +40,7 @@ QString StudentMonthLinesQuery(const QString& branch, const StudentMonth& key) {
     return QStringLiteral(
                "SELECT DATA_SEQ,FEE_KIND,FEE_WAY,FEE_AMT,DISC_AMT,ADJ_AMT,REMK,REMK2,ENTRY_ID,"
                "ENTRY_DATE,ENTRY_TIME,MODIFY_ID,MODIFY_DATE,MODIFY_TIME FROM TFT08") +
-           Where(branch, key, key.StudNo.trimmed()) + QStringLiteral(" ORDER BY DATA_SEQ");
+           Where(branch, key) + QStringLiteral(" ORDER BY DATA_SEQ");
 }
 
 // TFM05 has no key: the rows are ordered by every column, so equal months answer alike.
@@ -54,13 +48,12 @@ QString StudentMonthSummaryQuery(const QString& branch, const StudentMonth& key)
     return QStringLiteral(
                "SELECT FEE_WAY,MODIFY_ID,COLL_AMT,PAY_AMT,MONTH_COLL_AMT,MONTH_PAY_AMT,ACCT_EMP,"
                "ENTRY_ID,ENTRY_DATE,ENTRY_TIME,MODIFY_DATE,MODIFY_TIME FROM TFM05") +
-           Where(branch, key, key.StudNo.trimmed()) +
-           QStringLiteral(" ORDER BY 1,2,3,4,5,6,7,8,9,10,11,12");
+           Where(branch, key) + QStringLiteral(" ORDER BY 1,2,3,4,5,6,7,8,9,10,11,12");
 }
 
 QString StudentMonthPaymentsQuery(const QString& branch, const StudentMonth& key) {
-    return QStringLiteral("SELECT FEE_WAY,SUM(PAY_AMT) FROM TFT09") +
-           Where(branch, key, key.StudNo) + QStringLiteral(" GROUP BY FEE_WAY ORDER BY FEE_WAY");
+    return QStringLiteral("SELECT FEE_WAY,SUM(PAY_AMT) FROM TFT09") + Where(branch, key) +
+           QStringLiteral(" GROUP BY FEE_WAY ORDER BY FEE_WAY");
 }
 
 QStringList StudentMonthQueries(const QString& branch, const StudentMonth& key) {

@@ -8,9 +8,13 @@ class StatusPanel {
     virtual ~StatusPanel() = default;
     // Shows the text and paints it at once, without handling any input meanwhile.
     virtual void ShowNow(const QString& text) = 0;
+    // Work is under way (true) or over (false); calls nest, the outermost end counts. A panel
+    // without a pointer (a batch run) shows nothing of it.
+    virtual void ShowBusy(bool busy) { (void)busy; }
 };
 
-// The status text of long operations. Showing the text already shown does nothing, so the
+// The status seam of the logic: the status text of long operations, and whether work is
+// under way. Showing the text already shown does nothing, so the
 // window is not repainted needlessly.
 class StatusReport {
   public:
@@ -18,6 +22,19 @@ class StatusReport {
 
     void ReportStatus(const QString& text);
     const QString& Text() const { return text_; }
+
+    // Work under way for as long as it lives, on every path, errors included: the window shows
+    // its busy pointer.
+    class Working {
+      public:
+        explicit Working(StatusReport& report) : panel_(report.panel_) { panel_.ShowBusy(true); }
+        ~Working() { panel_.ShowBusy(false); }
+        Working(const Working&) = delete;
+        Working& operator=(const Working&) = delete;
+
+      private:
+        StatusPanel& panel_;
+    };
 
   private:
     StatusPanel& panel_;

@@ -12,6 +12,7 @@
 #include "StatusReport.h"
 #include "data/Gateway.h"
 #include "data/Queries.h"
+#include "data/ResultRows.h"
 #include "startup/RunContext.h"
 #include "text/Dialogs.h"
 #include "text/RocCalendar.h"
@@ -48,14 +49,12 @@ std::optional<QHash<QString, QString>> ParseOptions(const QStringList& options) 
 
 // The keys of the branch's classes numbered `number` (CLASS_NO: "D01" of "114D01").
 QStringList KeysNumbered(RunContext& run, const QString& number) {
-    QString sql = QStringLiteral("SELECT CLASS_KEY FROM TFM02 WHERE BRANCH=") +
-                  SqlLiteral(run.BranchCode) + QStringLiteral(" AND CLASS_NO=") +
-                  SqlLiteral(number);
-    run.Db().OpenResultSet(sql);
+    const QString sql = QStringLiteral("SELECT CLASS_KEY FROM TFM02 WHERE BRANCH=") +
+                        SqlLiteral(run.BranchCode) + QStringLiteral(" AND CLASS_NO=") +
+                        SqlLiteral(number);
     QStringList keys;
-    for (auto rs = run.Db().ResultSet(); !rs->Eof(); rs->MoveNext())
-        keys.append(NzText(rs->Field(0)));
-    run.Db().ReleaseDataObjects();
+    ForEachRow(run.Db(), sql,
+               [&](const SharedResultSet& row) { keys.append(NzText(row.Field(0))); });
     return keys;
 }
 

@@ -1,8 +1,5 @@
 #include "ClassRoster.h"
 
-#include <QStringBuilder>
-
-#include "BusyPointer.h"
 #include "ClassLists.h"
 #include "FeeLines.h"
 #include "RosterModel.h"
@@ -10,13 +7,10 @@
 #include "ScreenContext.h"
 #include "ScreenState.h"
 #include "StatusReport.h"
-#include "data/Gateway.h"
-#include "data/Queries.h"
 #include "text/RocCalendar.h"
-#include "text/TextRoutines.h"
 
 void ClassRoster::LoadRoster() {
-    BusyPointer busy;
+    const StatusReport::Working working(context_.status);
     context_.status.ReportStatus(StatusText::RosterQuery);
     roster_.Clear();
     context_.state.RosterRow = 0;
@@ -32,22 +26,15 @@ void ClassRoster::LoadRoster() {
 // a student without a name is not taken for the one shown before.
 int ClassRoster::ReadRoster() {
     const ScreenState& state = context_.state;
-    QString sql =
-        RosterStatement(context_.branch, state.ChosenClassKey(), RocYearMonthToAd(state.txtFEE_YM));
-    context_.db.OpenResultSet(sql);
-    const auto result = context_.db.ResultSet();
     int chosen = 1;
     QList<RosterModel::Cells> rows;
-    for (; !result->Eof(); result->MoveNext()) {
-        RosterModel::Cells& cells = rows.emplace_back();
-        for (int field = 0; field < RosterModel::ColumnCount; ++field)
-            if (!result->IsNull(field)) cells.at(field) = NzText(result->Field(field));
-        QString& start = cells.at(RosterModel::StartDate);
-        start = SlashDate(AdToRocDate(start));
-        if (!state.txtNAME_CHI.isEmpty() && state.txtNAME_CHI == cells.at(RosterModel::Name))
+    for (const RosterEntry& student :
+         ReadClassRoster(context_.db, context_.branch, state.ChosenClassKey(),
+                         RocYearMonthToAd(state.txtFEE_YM))) {
+        rows.append({student.studNo, student.name, SlashDate(AdToRocDate(student.startDate))});
+        if (!state.txtNAME_CHI.isEmpty() && state.txtNAME_CHI == student.name)
             chosen = roster_.DataRows() + static_cast<int>(rows.size());
     }
-    context_.db.ReleaseDataObjects();
     roster_.AppendRows(rows);
     return chosen;
 }
@@ -73,7 +60,7 @@ void ClassRoster::RowChanged(int row) {
     if (student && row != state.RosterRow && savePrompt_ && !savePrompt_->AskSaveChanges()) return;
     state.RosterRow = row;
     if (!student) return;
-    BusyPointer busy;
+    const StatusReport::Working working(context_.status);
     ShowStudent(row);
     feeLines_.LoadFeeLines();
     feeLines_.ComputeTotals();

@@ -1,6 +1,5 @@
 #include "FeeDeletion.h"
 
-#include "BusyPointer.h"
 #include "FeeLines.h"
 #include "HandlerRun.h"
 #include "MonthChanged.h"
@@ -9,7 +8,6 @@
 #include "ScreenState.h"
 #include "StatusReport.h"
 #include "StudentMonthWrite.h"
-#include "data/Gateway.h"
 #include "text/Dialogs.h"
 #include "text/RocCalendar.h"
 #include "text/TextRoutines.h"
@@ -32,7 +30,7 @@ void FeeDeletion::DeleteStudentFees() {
     if (!CheckInput() || !CheckPayments() || !Confirmed()) return;
     StudentMonthWrite write;
     {
-        BusyPointer busy;
+        const StatusReport::Working working(context_.status);
         const bool ran = RunHandler(context_.dialogs, context_.status, [this, &write] {
             write = Delete();
             if (write.end != StudentMonthWrite::End::Written) return;

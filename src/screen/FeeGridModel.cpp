@@ -79,6 +79,10 @@ bool FeeGridModel::HoldsTable() const {
     return true;
 }
 
+void FeeGridModel::Refresh() {
+    if (!HoldsTable()) ReRead();
+}
+
 void FeeGridModel::Repaint() {
     emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }

@@ -28,6 +28,9 @@ class FeeGridModel : public QAbstractTableModel {
 
     void ReRead();
     void Repaint();
+    // What the window does after each handler: re-reads and repaints only when the table no
+    // longer holds what the grid shows, so that an editor left open keeps what was typed.
+    void Refresh();
 
   private:
     bool NegativeLine(int gridRow) const;

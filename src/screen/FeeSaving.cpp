@@ -1,22 +1,18 @@
 #include "FeeSaving.h"
 
-#include "BusyPointer.h"
 #include "CellAcceptance.h"
 #include "ClassRoster.h"
-#include "FeeGridModel.h"
 #include "FeeLineTable.h"
 #include "FeeLines.h"
-#include "FeeStatements.h"
 #include "HandlerRun.h"
+#include "LineChecks.h"
 #include "MonthChanged.h"
-#include "ProcessingFlag.h"
+#include "MonthWrites.h"
 #include "ScreenContext.h"
 #include "ScreenState.h"
 #include "StatusReport.h"
 #include "StudentMonthWrite.h"
 #include "UnshownFeeLines.h"
-#include "data/Gateway.h"
-#include "data/Queries.h"
 #include "text/Dialogs.h"
 #include "text/RocCalendar.h"
 #include "text/TextRoutines.h"
@@ -26,17 +22,11 @@ namespace {
 const QString Check = QStringLiteral("檢查");
 const QString Saving = QStringLiteral("存檔中...請稍待... ");
 const QString Saved = QStringLiteral("存檔完畢...");
-const QString Z1 = QStringLiteral("Z1");
-const QString Z3 = QStringLiteral("Z3");
 const QString Paragraph = QStringLiteral("\r\n\r\n");
 
 // The roster scrolls back to a remembered row below this one.
 constexpr int RosterRowsInView = 18;
 constexpr int RosterRowsAbove = 10;
-
-bool IsFeeWay(const QString& way) {
-    return way == u"1" || way == u"2" || way == u"3";
-}
 
 QString PaymentsPosted() {
     return QStringList{QStringLiteral("已有入帳資料,"),
@@ -54,7 +44,7 @@ bool FeeSaving::SaveStudentFees() {
         return false;
     std::optional<Outcome> outcome;
     {
-        BusyPointer busy;
+        const StatusReport::Working working(context_.status);
         context_.status.ReportStatus(Saving);
         outcome = Store();
         context_.status.ReportStatus(QString());
@@ -81,32 +71,18 @@ bool FeeSaving::CheckStudent() {
     return false;
 }
 
-// The first offending line in row order decides; a line's fee way before its duplicates.
 bool FeeSaving::CheckLines() {
-    for (int r = 1; r <= FeeLineTable::MaxFeeLines; ++r) {
-        if (!table_.InUse(r)) continue;
-        if (!IsFeeWay(table_.Cell(r, FeeLineTable::FeeWay))) {
-            context_.dialogs.Show(QStringLiteral("第 %1 筆，請輸入期／月收!!").arg(r), Check,
-                                  MsgIcon::None);
-            return false;
-        }
-        // A code the lookup did not find would be stored, summed into TFM05 and never shown.
-        if (table_.Cell(r, FeeLineTable::FeeName) == CellAcceptance::UnknownFeeKind()) {
-            context_.dialogs.Show(QStringLiteral("第 %1 筆 費用項目 錯誤, 請更正").arg(r), Check,
-                                  MsgIcon::None);
-            return false;
-        }
-        for (int s = r + 1; s <= FeeLineTable::MaxFeeLines; ++s) {
-            if (table_.Cell(s, FeeLineTable::FeeKind) != table_.Cell(r, FeeLineTable::FeeKind))
-                continue;
-            context_.dialogs.Show(
-                QStringLiteral("第 %1 和第 %2 筆 費用項目 重複, 請更正").arg(r).arg(s), Check,
-                MsgIcon::None);
-            grid_.ReRead();
-            return false;
-        }
-    }
-    return true;
+    const std::optional<LineFault> fault = FirstLineFault(table_, CellAcceptance::UnknownFeeKind());
+    if (!fault) return true;
+    const QString text = fault->kind == LineFault::Kind::NoFeeWay
+                             ? QStringLiteral("第 %1 筆，請輸入期／月收!!").arg(fault->row)
+                         : fault->kind == LineFault::Kind::UnknownFeeKind
+                             ? QStringLiteral("第 %1 筆 費用項目 錯誤, 請更正").arg(fault->row)
+                             : QStringLiteral("第 %1 和第 %2 筆 費用項目 重複, 請更正")
+                                   .arg(fault->row)
+                                   .arg(fault->duplicate);
+    context_.dialogs.Show(text, Check, MsgIcon::None);
+    return false;
 }
 
 bool FeeSaving::CheckPayments() {
@@ -165,8 +141,11 @@ FeeSaving::Outcome FeeSaving::Write() {
     ScreenState& state = context_.state;
     const StudentMonth key{state.txtCLASS_NO, RocYearMonthToAd(NzText(state.txtFEE_YM)),
                            state.txtSTUD_NO};
-    const StudentMonthWrite write = WriteStudentMonth(
-        context_.db, context_.branch, key, state.LoadedMonth, [&] { return Writes(key); });
+    const StudentMonthWrite write =
+        WriteStudentMonth(context_.db, context_.branch, key, state.LoadedMonth, [&] {
+            return StudentMonthWrites(context_.db, context_.branch, key, ShownFees(), userId_,
+                                      now_);
+        });
     changed_ = write.changed;
     switch (write.end) {
         case StudentMonthWrite::End::Written:
@@ -181,14 +160,18 @@ FeeSaving::Outcome FeeSaving::Write() {
     return Outcome::Incomplete;
 }
 
-QStringList FeeSaving::Writes(const StudentMonth& key) {
-    QStringList writes;
-    if (StoredZ1Lines(context_.db, context_.branch, key) > 0 && !HasZ1Line())
-        writes.append(ResetProcessingFlag(context_.branch, key.ClassKey, key.StudNo));
-    writes.append(LineWrites(key));
-    for (const QString& way : {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")})
-        writes.append(SummaryWrites(key, way));
-    return writes;
+// The lines in row order as the save stores them: amounts to whole units as the grid shows them.
+MonthFees FeeSaving::ShownFees() const {
+    MonthFees fees{context_.state.txtREMK, {}};
+    for (int row = 1; row <= FeeLineTable::MaxFeeLines; ++row) {
+        auto cell = [this, row](int column) { return table_.Cell(row, column); };
+        if (NzText(cell(FeeLineTable::FeeKind)).isEmpty()) continue;
+        fees.lines.append(
+            {row, cell(FeeLineTable::FeeKind), cell(FeeLineTable::FeeWay),
+             AmountValue(cell(FeeLineTable::Amount)), AmountValue(cell(FeeLineTable::Discount)),
+             AmountValue(cell(FeeLineTable::LineTotal)), cell(FeeLineTable::LineRemark)});
+    }
+    return fees;
 }
 
 void FeeSaving::TellNotStored(Outcome outcome) {
@@ -200,37 +183,6 @@ void FeeSaving::TellNotStored(Outcome outcome) {
         context_.dialogs.Show(QStringLiteral("存檔未完成：只寫入了一部分資料。\r\n"
                                              "畫面上的費用仍未存檔，請再存檔一次。"),
                               QStringLiteral("注意"), MsgIcon::Warning);
-}
-
-bool FeeSaving::HasZ1Line() const {
-    for (int row = 1; row <= FeeLineTable::MaxFeeLines; ++row)
-        if (table_.Cell(row, FeeLineTable::FeeKind) == Z1) return true;
-    return false;
-}
-
-QStringList FeeSaving::LineWrites(const StudentMonth& key) {
-    QStringList writes{DeleteLines(context_.branch, key)};
-    for (int row = 1; row <= FeeLineTable::MaxFeeLines; ++row)
-        if (!NzText(table_.Cell(row, FeeLineTable::FeeKind)).isEmpty())
-            writes.append(InsertLine(key, row));
-    return writes;
-}
-
-QStringList FeeSaving::SummaryWrites(const StudentMonth& key, const QString& way) {
-    return SummaryRebuild(context_.db, context_.branch, key, way, userId_, now_);
-}
-
-QString FeeSaving::InsertLine(const StudentMonth& key, int row) const {
-    auto cell = [this, row](int column) { return table_.Cell(row, column); };
-    const StoredLine line{row,
-                          cell(FeeLineTable::FeeKind),
-                          cell(FeeLineTable::FeeWay),
-                          AmountValue(cell(FeeLineTable::Amount)),
-                          AmountValue(cell(FeeLineTable::Discount)),
-                          AmountValue(cell(FeeLineTable::LineTotal)),
-                          cell(FeeLineTable::LineRemark)};
-    return ::InsertLine(context_.branch, key, line, context_.state.txtREMK, userId_,
-                        StampOf(now_()));
 }
 
 bool FeeSaving::AskSaveChanges() {

@@ -8,11 +8,11 @@
 
 #include "SavePrompt.h"
 
+#include "MonthWrites.h"
 #include "StudentMonthSnapshot.h"
 
 struct ScreenContext;
 class ClassRoster;
-class FeeGridModel;
 class FeeLines;
 class FeeLineTable;
 
@@ -26,12 +26,11 @@ class FeeSaving : public SavePrompt {
   public:
     using Clock = std::function<QDateTime()>;
 
-    FeeSaving(ScreenContext& context, FeeLineTable& table, FeeLines& feeLines, FeeGridModel& grid,
-              ClassRoster& roster, QString userId, Clock now = &QDateTime::currentDateTime)
+    FeeSaving(ScreenContext& context, FeeLineTable& table, FeeLines& feeLines, ClassRoster& roster,
+              QString userId, Clock now = &QDateTime::currentDateTime)
         : context_(context),
           table_(table),
           feeLines_(feeLines),
-          grid_(grid),
           roster_(roster),
           userId_(std::move(userId)),
           now_(std::move(now)) {}
@@ -53,16 +52,11 @@ class FeeSaving : public SavePrompt {
     std::optional<Outcome> Store();
     Outcome Write();
     void TellNotStored(Outcome outcome);
-    QStringList Writes(const StudentMonth& key);
-    bool HasZ1Line() const;
-    QStringList LineWrites(const StudentMonth& key);
-    QStringList SummaryWrites(const StudentMonth& key, const QString& way);
-    QString InsertLine(const StudentMonth& key, int row) const;
+    MonthFees ShownFees() const;
 
     ScreenContext& context_;
     FeeLineTable& table_;
     FeeLines& feeLines_;
-    FeeGridModel& grid_;
     ClassRoster& roster_;
     QString userId_;
     Clock now_;

@@ -1,6 +1,5 @@
 #include "LineCommands.h"
 
-#include "FeeGridModel.h"
 #include "FeeLineTable.h"
 #include "FeeLines.h"
 #include "ScreenContext.h"
@@ -21,7 +20,6 @@ void LineCommands::AddLine(int row) {
     }
     for (int line = last; line > row; --line) CopyLine(line - 1, line);
     table_.ClearLine(row);
-    grid_.ReRead();
 }
 
 void LineCommands::DeleteLine(int row) {

@@ -1,7 +1,6 @@
 #pragma once
 
 struct ScreenContext;
-class FeeGridModel;
 class FeeLineTable;
 class FeeLines;
 
@@ -9,9 +8,8 @@ class FeeLines;
 // stay where they are.
 class LineCommands {
   public:
-    LineCommands(ScreenContext& context, FeeLineTable& table, FeeLines& feeLines,
-                 FeeGridModel& grid)
-        : context_(context), table_(table), feeLines_(feeLines), grid_(grid) {}
+    LineCommands(ScreenContext& context, FeeLineTable& table, FeeLines& feeLines)
+        : context_(context), table_(table), feeLines_(feeLines) {}
 
     // The lines from row on move down one; row becomes empty. Refused with a message, and
     // nothing changed, while the last line is in use: it would fall off the table.
@@ -25,5 +23,4 @@ class LineCommands {
     ScreenContext& context_;
     FeeLineTable& table_;
     FeeLines& feeLines_;
-    FeeGridModel& grid_;
 };

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "BusyPointer.h"
 #include "ClassLists.h"
 #include "ClassRoster.h"
 #include "FeeLines.h"
@@ -10,8 +9,8 @@
 #include "SavePrompt.h"
 #include "ScreenContext.h"
 #include "ScreenState.h"
+#include "StatusReport.h"
 #include "data/Gateway.h"
-#include "data/Queries.h"
 #include "text/Dialogs.h"
 #include "text/RocCalendar.h"
 #include "text/TextRoutines.h"
@@ -35,15 +34,11 @@ void PeriodSelection::LoadClassList() {
     ScreenState& state = context_.state;
     const QString remembered = state.cboCLASS.Text;
     state.ClassKeys = state.ClassNames = QStringList{QString()};
-    QString sql =
-        ClassListStatement(context_.branch, RocYearMonthToAd(state.txtFEE_YM), state.OnRoll);
-    context_.db.OpenResultSet(sql);
-    const auto result = context_.db.ResultSet();
-    for (; !result->Eof(); result->MoveNext()) {
-        state.ClassKeys.append(NzText(result->Field(0)));
-        state.ClassNames.append(NzText(result->Field(1)));
+    for (const ClassEntry& entry : ReadClassList(context_.db, context_.branch,
+                                                 RocYearMonthToAd(state.txtFEE_YM), state.OnRoll)) {
+        state.ClassKeys.append(entry.key);
+        state.ClassNames.append(entry.name);
     }
-    context_.db.ReleaseDataObjects();
 
     ComboState& classes = state.cboCLASS;
     classes = ComboState{};
@@ -56,7 +51,7 @@ void PeriodSelection::LoadClassList() {
 }
 
 void PeriodSelection::MonthChosen() {
-    BusyPointer busy;
+    const StatusReport::Working working(context_.status);
     if (!AskSaveChanges()) return;
     const QString month = context_.state.cboFEE_YM.Text;
     if (month != context_.state.txtFEE_YM) CommitMonth(month);
@@ -74,7 +69,7 @@ bool PeriodSelection::MonthTyped() {
     text = SlashYearMonth(text);
     const QString month = text;
     if (month == context_.state.txtFEE_YM) return true;
-    BusyPointer busy;
+    const StatusReport::Working working(context_.status);
     if (AskSaveChanges()) CommitMonth(month);
     return true;
 }
@@ -86,7 +81,7 @@ void PeriodSelection::CommitMonth(const QString& month) {
 }
 
 void PeriodSelection::ClassChosen() {
-    BusyPointer busy;
+    const StatusReport::Working working(context_.status);
     if (!AskSaveChanges()) return;
     context_.state.txtCLASS_NO = context_.state.ChosenClassKey();
     LoadChosenClass();

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <utility>
 
-#include "BusyPointer.h"
 #include "CellAcceptance.h"
 #include "FeeKindLookup.h"
 #include "FeeLineTable.h"
@@ -11,8 +10,10 @@
 #include "PickerModel.h"
 #include "ScreenContext.h"
 #include "ScreenState.h"
+#include "StatusReport.h"
 #include "data/Gateway.h"
 #include "data/Queries.h"
+#include "data/ResultRows.h"
 #include "text/TextRoutines.h"
 
 namespace {
@@ -34,7 +35,7 @@ QString PickerStatement(const QString& branch, const QString& prefix) {
 
 // Listed before the line changes: when the list statement fails, the line stays as it was.
 void PickerList::Open(int row, int gridColumn, const QString& cellText) {
-    BusyPointer busy;
+    const StatusReport::Working working(context_.status);
     LoadPickerList(PickerStatement(context_.branch, cellText));
     QString& cell = table_.Cell(row, gridColumn + 1);
     typed_.reset();
@@ -45,12 +46,9 @@ void PickerList::Open(int row, int gridColumn, const QString& cellText) {
 
 void PickerList::LoadPickerList(const QString& statement) {
     QList<PickerEntry> entries;
-    QString sql = statement;
-    context_.db.OpenResultSet(sql);
-    const auto result = context_.db.ResultSet();
-    for (; !result->Eof(); result->MoveNext())
-        entries.append({NzText(result->Field(0)), NzText(result->Field(1))});
-    context_.db.ReleaseDataObjects();
+    ForEachRow(context_.db, statement, [&](const SharedResultSet& row) {
+        entries.append({NzText(row.Field(0)), NzText(row.Field(1))});
+    });
     entries.append(PickerEntry{});
     model_.SetColour(context_.state.PickerColor);
     model_.SetEntries(entries);

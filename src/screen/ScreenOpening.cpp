@@ -67,7 +67,7 @@ bool ScreenOpening::OpenClass(const QString& classKey, bool tell) {
 
 void ScreenOpening::OpenStudent(const QString& studNo, bool tell) {
     if (studNo.isEmpty()) return;
-    const int row = StudentRow(roster_, studNo);
+    const int row = RosterRowOfStudent(roster_, studNo);
     const ScreenState& state = context_.state;
     if (row == 0)
         Tell(tell, QStringLiteral("%1 班級 %2 沒有學生 %3，請自行選擇學生。")

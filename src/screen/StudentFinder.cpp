@@ -12,7 +12,7 @@ bool IsStudent(const RosterModel::Cells& cells) {
 
 }  // namespace
 
-int StudentRow(const RosterModel& roster, const QString& studNo) {
+int RosterRowOfStudent(const RosterModel& roster, const QString& studNo) {
     const QString wanted = studNo.trimmed();
     if (wanted.isEmpty()) return 0;
     for (int row = 1; row <= roster.DataRows(); ++row) {
@@ -25,7 +25,7 @@ int StudentRow(const RosterModel& roster, const QString& studNo) {
 }
 
 int FindStudentRow(const RosterModel& roster, const QString& text, int after) {
-    if (const int row = StudentRow(roster, text); row > 0) return row;
+    if (const int row = RosterRowOfStudent(roster, text); row > 0) return row;
     const QString part = text.trimmed();
     const int rows = roster.DataRows();
     if (part.isEmpty() || rows == 0) return 0;

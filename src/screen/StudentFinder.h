@@ -9,7 +9,7 @@ class RosterModel;
 // The roster row (1 to the last) of the student with this number, ignoring blanks around it
 // and letter case; 0 when the roster has none. A row without a name is no student the screen
 // can show, so it is never found.
-int StudentRow(const RosterModel& roster, const QString& studNo);
+int RosterRowOfStudent(const RosterModel& roster, const QString& studNo);
 
 // The row the find text names: the student of that number when there is one, else the first
 // student after row `after`, going round to the top, whose name holds the text; 0 when none.

@@ -61,17 +61,9 @@ frmTF40110::frmTF40110(RunContext& run, Dialogs& dialogs, Clock today, QWidget* 
       w_(BuildScreenWidgets(*this)),
       status_(*this),
       context_{run.Db(), run.BranchCode, dialogs, status_, state_},
-      feeLines_(context_, table_, feeGrid_),
-      classRoster_(context_, roster_, feeLines_),
-      selection_(context_, classRoster_, feeLines_),
-      cellAcceptance_(context_, table_, feeLines_),
-      lineCommands_(context_, table_, feeLines_, feeGrid_),
-      picker_(context_, table_, feeLines_, pickerModel_, cellAcceptance_),
-      saving_(context_, table_, feeLines_, feeGrid_, classRoster_, run.UserId),
-      deletion_(context_, feeLines_),
-      commands_(run, context_, feeLines_, lineCommands_, saving_, deletion_, *this),
-      finder_(state_, roster_, classRoster_),
-      opening_(context_, selection_, roster_, classRoster_),
+      logic_(context_, table_, roster_, run.UserId),
+      commands_(run, context_, logic_.feeLines, logic_.lines, logic_.saving, logic_.deletion,
+                *this),
       resizer_(*this, w_.Toolbar1, w_.Toolbar2),
       keyLocks_(new KeyLockPanels(*w_.CapsPanel, *w_.NumPanel, this)) {
     setObjectName(QStringLiteral("frmTF40110"));
@@ -81,8 +73,6 @@ frmTF40110::frmTF40110(RunContext& run, Dialogs& dialogs, Clock today, QWidget* 
     // grid's look is set as the window loads.
     w_.trg_TF40111_grid->verticalHeader()->hide();
     w_.trg_TF40111_grid->setModel(&feeGrid_);
-    selection_.SetSavePrompt(&saving_);
-    classRoster_.SetSavePrompt(&saving_);
     Connect();
     ConnectCommands();
     ConnectEditing();
@@ -96,10 +86,10 @@ void frmTF40110::Load(const std::optional<OpeningChoice>& handedOver) {
         state_.PickerColor = ScreenColor::Yellow;
         SetupFeeGrid();
         resizer_.InitFormResize();
-        selection_.LoadLists(today_());
+        logic_.selection.LoadLists(today_());
         w_.grdTF40111->setColumnHidden(RosterModel::StartDate, true);
         w_.Label6->setText(QStringLiteral("備\n註\n說\n明"));
-        opening_.OpenAtStart(handedOver, memory_);
+        logic_.opening.OpenAtStart(handedOver, memory_);
     });
 }
 
@@ -114,7 +104,7 @@ void frmTF40110::Connect() {
     connect(w_.cboFEE_YM, &QComboBox::activated, this, [this](int index) {
         Handle([this, index] {
             state_.cboFEE_YM.Choose(index);
-            selection_.MonthChosen();
+            logic_.selection.MonthChosen();
         });
     });
     connect(w_.cboCLASS, &QComboBox::activated, this, &frmTF40110::ChooseClass);
@@ -129,13 +119,13 @@ void frmTF40110::Connect() {
         combo->installEventFilter(this);
     }
     connect(w_.optON_DUTY, &QRadioButton::clicked, this,
-            [this] { Handle([this] { selection_.OnRollChosen(true); }); });
+            [this] { Handle([this] { logic_.selection.OnRollChosen(true); }); });
     connect(w_.optOFF_DUTY, &QRadioButton::clicked, this,
-            [this] { Handle([this] { selection_.OnRollChosen(false); }); });
+            [this] { Handle([this] { logic_.selection.OnRollChosen(false); }); });
     connect(w_.grdTF40111->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) {
                 if (showing_ || running_ || !current.isValid()) return;
-                Handle([this, row = current.row() + 1] { classRoster_.RowChanged(row); });
+                Handle([this, row = current.row() + 1] { logic_.roster.RowChanged(row); });
                 // A refused change is undone once the click that made it has ended: the view
                 // selects the clicked row after making it current.
                 if (state_.RosterRow != current.row() + 1)
@@ -176,7 +166,7 @@ void frmTF40110::ConnectCommands() {
 void frmTF40110::ChooseClass(int entry) {
     Handle([this, entry] {
         state_.cboCLASS.Choose(entry);
-        selection_.ClassChosen();
+        logic_.selection.ClassChosen();
     });
 }
 
@@ -188,6 +178,8 @@ void frmTF40110::Handle(const std::function<void()>& handler) {
         const QScopedValueRollback running(running_, true);
         RunHandler(dialogs_, status_, handler);
     }
+    // The grid shows the fee line table as the handler left it.
+    feeGrid_.Refresh();
     if (memory_) memory_->Remember(state_.txtFEE_YM, state_.txtCLASS_NO);
     ShowState();
 }
@@ -198,7 +190,7 @@ void frmTF40110::OpenFindBox() {
         findBox_ = new StudentFindBox(
             [this](const QString& text) {
                 auto outcome = StudentFinder::Outcome::NotFound;
-                Handle([&] { outcome = finder_.GoTo(text); });
+                Handle([&] { outcome = logic_.finder.GoTo(text); });
                 return outcome;
             },
             this);
@@ -210,6 +202,11 @@ void frmTF40110::ShowNow(const QString& text) {
     w_.StatusText->setText(text);
     ShowState();
     repaint();
+}
+
+void frmTF40110::ShowBusy(bool busy) {
+    if (busy && busyDepth_++ == 0) busy_.emplace();
+    if (!busy && --busyDepth_ == 0) busy_.reset();
 }
 
 void frmTF40110::ShowState() {
@@ -262,7 +259,7 @@ void frmTF40110::closeEvent(QCloseEvent* event) {
 void frmTF40110::CommitGridEdit() {
     if (PickerView* picker = w_.trg_TF40119_grid; picker->isVisible()) {
         picker->hide();
-        picker_.Dismiss();
+        logic_.picker.Dismiss();
     }
     w_.trg_TF40111_grid->CommitEdit();
 }
@@ -316,7 +313,7 @@ bool frmTF40110::MonthBoxEvent(QEvent* event) {
         // The list opening or another window coming up is not leaving the box.
         if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason) return false;
         bool accepted = true;
-        Handle([this, &accepted] { accepted = selection_.MonthTyped(); });
+        Handle([this, &accepted] { accepted = logic_.selection.MonthTyped(); });
         if (!accepted)
             QMetaObject::invokeMethod(
                 w_.cboFEE_YM, [this] { w_.cboFEE_YM->setFocus(); }, Qt::QueuedConnection);
@@ -348,14 +345,14 @@ void frmTF40110::ConnectEditing() {
     connect(picker, &PickerView::chosen, this, &frmTF40110::TakePickerChoice);
     connect(picker, &PickerView::dismissed, grid, qOverload<>(&QWidget::setFocus));
     connect(picker, &PickerView::closedWithoutChoice, this,
-            [this] { Handle([this] { picker_.Dismiss(); }); });
+            [this] { Handle([this] { logic_.picker.Dismiss(); }); });
 }
 
 // An edit can reach the grid while a handler runs (a toolbar command commits it first); it
 // is then part of that handler, its errors shown as every handler's are.
 bool frmTF40110::AcceptCell(int row, int gridColumn, const QString& text) {
     bool accepted = true;
-    const auto accept = [&] { accepted = cellAcceptance_.Accept(row, gridColumn, text); };
+    const auto accept = [&] { accepted = logic_.acceptance.Accept(row, gridColumn, text); };
     if (running_)
         RunHandler(dialogs_, status_, accept);
     else
@@ -377,13 +374,12 @@ void frmTF40110::OpenPicker() {
     grid->DiscardEdit();
     bool loaded = false;
     Handle([&] {
-        picker_.Open(cell.row() + 1, cell.column(), prefix);
-        feeGrid_.ReRead();
+        logic_.picker.Open(cell.row() + 1, cell.column(), prefix);
         loaded = true;
     });
     if (!loaded) return;
     // Attached at the first opening: a window never opening the list does not lay it out.
-    if (!w_.trg_TF40119_grid->model()) w_.trg_TF40119_grid->setModel(&pickerModel_);
+    if (!w_.trg_TF40119_grid->model()) w_.trg_TF40119_grid->setModel(&logic_.pickerModel);
     w_.trg_TF40119_grid->OpenUnder(*grid, cell.column(), FeeGridLayout().at(0).width);
 }
 
@@ -391,7 +387,7 @@ void frmTF40110::OpenPicker() {
 void frmTF40110::TakePickerChoice(int pickerRow) {
     FeeGridView* grid = w_.trg_TF40111_grid;
     grid->setFocus();
-    Handle([this, pickerRow] { picker_.Choose(pickerRow, CurrentFeeRow()); });
+    Handle([this, pickerRow] { logic_.picker.Choose(pickerRow, CurrentFeeRow()); });
     QMetaObject::invokeMethod(
         grid,
         [grid] {

@@ -6,26 +6,17 @@
 #include <memory>
 #include <optional>
 
-#include "CellAcceptance.h"
-#include "ClassRoster.h"
+#include "BusyPointer.h"
 #include "CommandWindow.h"
-#include "FeeDeletion.h"
 #include "FeeGridModel.h"
 #include "FeeLineTable.h"
-#include "FeeLines.h"
-#include "FeeSaving.h"
-#include "LineCommands.h"
-#include "PeriodSelection.h"
-#include "PickerList.h"
-#include "PickerModel.h"
+#include "FeeScreenLogic.h"
 #include "RosterModel.h"
 #include "ScreenCommands.h"
 #include "ScreenContext.h"
-#include "ScreenOpening.h"
 #include "ScreenState.h"
 #include "ScreenWidgets.h"
 #include "StatusReport.h"
-#include "StudentFinder.h"
 #include "layout/FormResizer.h"
 
 class ChoiceMemory;
@@ -69,6 +60,7 @@ class frmTF40110 : public QMainWindow, private StatusPanel, private CommandWindo
 
   private:
     void ShowNow(const QString& text) override;
+    void ShowBusy(bool busy) override;
     void CommitGridEdit() override;
     int CurrentFeeRow() const override;
     void HideWindow() override;
@@ -99,22 +91,14 @@ class frmTF40110 : public QMainWindow, private StatusPanel, private CommandWindo
     ScreenWidgets w_;
     StatusReport status_;
     ScreenContext context_;
-    FeeLines feeLines_;
-    ClassRoster classRoster_;
-    PeriodSelection selection_;
-    CellAcceptance cellAcceptance_;
-    LineCommands lineCommands_;
-    PickerModel pickerModel_;
-    PickerList picker_;
-    FeeSaving saving_;
-    FeeDeletion deletion_;
+    FeeScreenLogic logic_;
     ScreenCommands commands_;
-    StudentFinder finder_;
-    ScreenOpening opening_;
     ChoiceMemory* memory_ = nullptr;
     StudentFindBox* findBox_ = nullptr;  // made at the first 查詢
     FormResizer resizer_;
     KeyLockPanels* keyLocks_;
+    std::optional<BusyPointer> busy_;  // while the logic works
+    int busyDepth_ = 0;
     bool running_ = false;  // a handler is running: the controls' own signals are not input
     bool showing_ = false;  // the state is being shown: changes of the controls are not input
 };

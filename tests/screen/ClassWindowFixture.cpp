@@ -67,7 +67,7 @@ void ClassWindowTest::ChooseClass(const QString& key) {
 void ClassWindowTest::ChooseStudent(const QString& studNo) {
     QTableView* roster = Controls().grdTF40111;
     const auto* model = static_cast<const RosterModel*>(roster->model());
-    const int row = StudentRow(*model, studNo);
+    const int row = RosterRowOfStudent(*model, studNo);
     ASSERT_GT(row, 0) << studNo.toStdString();
     roster->setCurrentIndex(model->index(row - 1, 0));
 }

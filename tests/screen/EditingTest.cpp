@@ -166,7 +166,7 @@ TEST_F(EditingTest, MessagesOfAcceptanceCarryTheirTitles) {
 }
 
 TEST_F(EditingTest, TheGridShowsWhatTheTableHoldsAfterAcceptance) {
-    logic.acceptance.Accept(2, 1, QStringLiteral("q"));
+    logic.Handle([this] { logic.acceptance.Accept(2, 1, QStringLiteral("q")); });
     const QModelIndex name = logic.grid.index(1, 2);
     EXPECT_EQ(logic.grid.data(name, Qt::DisplayRole).toString(), CellAcceptance::UnknownFeeKind());
     EXPECT_EQ(logic.grid.data(logic.grid.index(1, 6), Qt::DisplayRole).toString(),
@@ -210,10 +210,12 @@ TEST_F(EditingTest, LineCommands) {
         logic.feeLines.ComputeTotals();
         logic.person.Clear();
 
-        if (c.add)
-            logic.lines.AddLine(c.row);
-        else
-            logic.lines.DeleteLine(c.row);
+        logic.Handle([&] {
+            if (c.add)
+                logic.lines.AddLine(c.row);
+            else
+                logic.lines.DeleteLine(c.row);
+        });
         const int rows[] = {1, 2, 3, 30};
         for (int i = 0; i < 4; ++i)
             EXPECT_EQ(logic.table.Cell(rows[i], FeeLineTable::FeeKind),

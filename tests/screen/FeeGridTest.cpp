@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <QAbstractItemModelTester>
+#include <stdexcept>
 
 #include "FeeGridModel.h"
 #include "FeeGridRows.h"
@@ -158,6 +159,23 @@ TEST(StatusReport, TheTextAlreadyShownIsNotPaintedAgain) {
     status.ReportStatus(StatusText::FeeQuery);  // differs by its trailing blanks
     status.ReportStatus(QString());
     EXPECT_EQ(panel.paints, 3);
+}
+
+// The panel is told of work begun and ended in pairs, also when the work ends by an error.
+TEST(StatusReport, WorkUnderWayIsShownUntilItsOutermostEnd) {
+    struct BusyPanel : StatusPanel {
+        QList<bool> shown;
+        void ShowNow(const QString&) override {}
+        void ShowBusy(bool busy) override { shown.append(busy); }
+    } panel;
+    StatusReport status(panel);
+    try {
+        const StatusReport::Working outer(status);
+        const StatusReport::Working inner(status);
+        throw std::runtime_error("failed");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(panel.shown, (QList<bool>{true, true, false, false}));
 }
 
 }  // namespace

@@ -6,8 +6,6 @@
 #include <ostream>
 #include <tuple>
 
-#include "FeeDeletion.h"
-#include "FeeSaving.h"
 #include "ScreenLogic.h"
 
 // Failure output shows texts, not their bytes.
@@ -22,11 +20,7 @@ class SavingFixture {
     static QDateTime Now() { return {QDate(2008, 12, 15), QTime(9, 8, 7)}; }
 
     explicit SavingFixture(ScreenDatabase& db, Gateway& gateway)
-        : db_(db),
-          logic(gateway),
-          saving(logic.context, logic.table, logic.feeLines, logic.grid, logic.roster,
-                 QStringLiteral("clerk"), &Now),
-          deletion(logic.context, logic.feeLines) {
+        : db_(db), logic(gateway, QStringLiteral("clerk"), &Now) {
         logic.selection.SetSavePrompt(&saving);
         logic.roster.SetSavePrompt(&saving);
     }
@@ -52,8 +46,8 @@ class SavingFixture {
 
     ScreenDatabase& db_;
     ScreenLogic logic;
-    FeeSaving saving;
-    FeeDeletion deletion;
+    FeeSaving& saving = logic.saving;
+    FeeDeletion& deletion = logic.deletion;
 };
 
 // A table of cases, each on a backend, over the seeded branch of the saving fixture.

@@ -242,6 +242,31 @@ TEST_P(SavingTest, StampsTheUserAndTheClockAndReadsBeforeItWrites) {
     EXPECT_EQ(heads(db.Db().statements), expected + month);
 }
 
+// A student number enrolled with a trailing blank (as a padded column gives it) is taken
+// trimmed, as every line is written: the save and the deletion find the month's rows by it.
+TEST_P(SavingTest, AStudentNumberWithATrailingBlankIsSavedOverAndDeletedWhole) {
+    db.Student(QStringLiteral("S9 "), QStringLiteral("張小強"));
+    db.Enrol(QStringLiteral("C1"), QStringLiteral("S9 "), QStringLiteral("20080901"));
+    f.Load();
+    f.logic.roster.RowChanged(3);
+    ASSERT_EQ(f.logic.state.txtSTUD_NO, QStringLiteral("S9"));
+    const QString lines = QStringLiteral("select FEE_KIND from TFT08 where STUD_NO='S9'");
+    const QString summary = QStringLiteral("select FEE_WAY,COLL_AMT from TFM05 where STUD_NO='S9'");
+    f.SetLine(1, "A1", "1", "100");
+    ASSERT_TRUE(f.saving.SaveStudentFees());
+    f.SetLine(2, "B2", "1", "50");
+    ASSERT_TRUE(f.saving.SaveStudentFees());
+    EXPECT_EQ(db.Rows(lines), (QStringList{"A1", "B2"}));
+    EXPECT_EQ(db.Rows(summary), QStringList{"1|150"});
+    EXPECT_TRUE(f.logic.person.Texts().isEmpty())
+        << f.logic.person.Texts().join(u' ').toStdString();
+
+    f.logic.person.Answer(MsgAnswer::Yes);
+    f.deletion.DeleteStudentFees();
+    EXPECT_TRUE(db.Rows(lines).isEmpty());
+    EXPECT_TRUE(db.Rows(summary).isEmpty());
+}
+
 // Texts a person may type that SQL or the wire could mistake for syntax.
 TEST_P(SavingTest, RemarksRoundTripExactly) {
     const QString remark = QStringLiteral("O'Neil \\ -- ; {FN x} 收費");
@@ -695,8 +720,7 @@ TEST_P(RaceTest, NoMessageIsShownWhileTheTurnIsHeld) {
     db.Payment("C1", "200812", "S1", "1", "0001", "100");
     TurnProbingDialogs person(db.Database());
     ScreenContext context{db.Db(), QStringLiteral("01"), person, f.logic.status, f.logic.state};
-    FeeSaving saving(context, f.logic.table, f.logic.feeLines, f.logic.grid, f.logic.roster,
-                     "clerk");
+    FeeSaving saving(context, f.logic.table, f.logic.feeLines, f.logic.roster, "clerk");
     EXPECT_FALSE(saving.SaveStudentFees());
     EXPECT_EQ(person.Texts(), QStringList{Posted});
     EXPECT_EQ(person.heldWhileAsking, 0);

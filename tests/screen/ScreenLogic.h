@@ -1,14 +1,8 @@
 #pragma once
 
-#include "CellAcceptance.h"
-#include "ClassRoster.h"
 #include "FeeGridModel.h"
 #include "FeeLineTable.h"
-#include "FeeLines.h"
-#include "LineCommands.h"
-#include "PeriodSelection.h"
-#include "PickerList.h"
-#include "PickerModel.h"
+#include "FeeScreenLogic.h"
 #include "RosterModel.h"
 #include "SavePrompt.h"
 #include "ScreenContext.h"
@@ -33,18 +27,39 @@ struct CountingPrompt : SavePrompt {
     QStringList committedAtPrompt;
 };
 
-// The screen's logic without its window, over a real database.
-struct ScreenLogic {
-    explicit ScreenLogic(Gateway& db)
-        : context{db, QStringLiteral("01"), person, status, state},
-          feeLines(context, table, grid),
-          roster(context, rosterModel, feeLines),
-          selection(context, roster, feeLines),
-          acceptance(context, table, feeLines),
-          lines(context, table, feeLines, grid),
-          picker(context, table, feeLines, pickerModel, acceptance) {
+// What the screen's logic works on, without a window: its state, the fee line table and the
+// grid over it, the roster, a scripted person and a status bar that remembers.
+struct ScreenSurroundings {
+    explicit ScreenSurroundings(Gateway& db)
+        : context{db, QStringLiteral("01"), person, status, state} {}
+
+    ScreenState state;
+    FeeLineTable table;
+    FeeGridModel grid{table};
+    RosterModel rosterModel;
+    PaintedStatus panel;
+    StatusReport status{panel};
+    ScriptedDialogs person;
+    CountingPrompt prompt{state};
+    ScreenContext context;
+};
+
+// The screen's logic without its window, over a real database. A month or class chosen asks
+// the counting prompt, a student chosen asks nobody: tests of saving set the save as both.
+struct ScreenLogic : ScreenSurroundings, FeeScreenLogic {
+    explicit ScreenLogic(Gateway& db, const QString& userId = {},
+                         FeeSaving::Clock now = &QDateTime::currentDateTime)
+        : ScreenSurroundings(db),
+          FeeScreenLogic(context, table, rosterModel, userId, std::move(now)) {
         table.WriteLineNumbers();
         selection.SetSavePrompt(&prompt);
+        roster.SetSavePrompt(nullptr);
+    }
+
+    // Runs logic as the window runs a handler: the grid then shows what the table holds.
+    void Handle(const std::function<void()>& handler) {
+        handler();
+        grid.Refresh();
     }
 
     // Commits a fee month and chooses a class by its key, as the person would.
@@ -56,21 +71,4 @@ struct ScreenLogic {
         state.cboCLASS.Choose(entry);
         selection.ClassChosen();
     }
-
-    ScreenState state;
-    FeeLineTable table;
-    FeeGridModel grid{table};
-    RosterModel rosterModel;
-    PaintedStatus panel;
-    StatusReport status{panel};
-    ScriptedDialogs person;
-    CountingPrompt prompt{state};
-    ScreenContext context;
-    FeeLines feeLines;
-    ClassRoster roster;
-    PeriodSelection selection;
-    CellAcceptance acceptance;
-    LineCommands lines;
-    PickerModel pickerModel;
-    PickerList picker;
 };

@@ -320,6 +320,35 @@ TEST_P(LookupFailureTest, LeavesTheLineWhole) {
     EXPECT_EQ(f.Lines(), stored);
 }
 
+// A reading of the month that fails part-way (its fee lines, after the snapshot) leaves the
+// grid empty: a save then must not store that empty grid over the lines the person never saw.
+class ReadingFailureTest : public testing::TestWithParam<Backend> {
+  protected:
+    void SetUp() override {
+        TF_REQUIRE_DATABASE(db.Database());
+        SavingFixture::Seed(db);
+        f.Stored("0001", "A1", "1", "12000", "-500", "", "備");
+    }
+    ScreenDatabase db{GetParam()};
+    SavingFixture f{db, db.Db()};
+};
+
+TEST_P(ReadingFailureTest, ASaveAfterItOverwritesNothing) {
+    f.Load();
+    const QStringList stored = f.Lines();
+    db.Db().failOn = QStringLiteral("TFC05");
+    EXPECT_THROW(f.logic.feeLines.LoadFeeLines(), DbError);
+    db.Db().failOn.clear();
+    EXPECT_FALSE(f.logic.table.InUse(1));
+    f.logic.state.Changed = 1;
+    f.logic.person.Answer(MsgAnswer::No);  // not read again
+    EXPECT_FALSE(f.saving.SaveStudentFees());
+    EXPECT_EQ(f.Lines(), stored);
+    EXPECT_EQ(f.logic.state.Changed, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, ReadingFailureTest, testing::ValuesIn(Backends()), BackendName);
+
 INSTANTIATE_TEST_SUITE_P(Lookups, LookupFailureTest,
                          testing::Combine(testing::ValuesIn(Backends()),
                                           testing::ValuesIn(FailureCases)),

@@ -60,7 +60,7 @@ TEST(FindStudentRowTest, AnEmptyRosterHasNobody) {
     EXPECT_EQ(FindStudentRow(roster, QStringLiteral("王"), 0), 0);
     roster.Clear();
     EXPECT_EQ(FindStudentRow(roster, QStringLiteral("王"), 0), 0);
-    EXPECT_EQ(StudentRow(roster, QStringLiteral("S1")), 0);
+    EXPECT_EQ(RosterRowOfStudent(roster, QStringLiteral("S1")), 0);
 }
 
 }  // namespace

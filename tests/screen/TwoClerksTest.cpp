@@ -68,9 +68,8 @@ const ChangeCase ChangeCases[] = {
     {"BRewroteTheSameLinesLater",
      [](SavingFixture& b, ScreenDatabase&) {
          b.Load();
-         FeeSaving later(b.logic.context, b.logic.table, b.logic.feeLines, b.logic.grid,
-                         b.logic.roster, QStringLiteral("clerk"),
-                         [] { return SavingFixture::Now().addSecs(60); });
+         FeeSaving later(b.logic.context, b.logic.table, b.logic.feeLines, b.logic.roster,
+                         QStringLiteral("clerk"), [] { return SavingFixture::Now().addSecs(60); });
          b.logic.state.Changed = 1;
          ASSERT_TRUE(later.SaveStudentFees());
      },
