@@ -18,7 +18,7 @@ namespace {
 const QString ChangedByAnother = QStringLiteral("已被他人變更");
 constexpr int Attempts = 3;
 // The payment each posting makes: small, so the open amounts last for a long run.
-constexpr double PaidAmount = 1;
+constexpr double PostedAmount = 1;
 
 }  // namespace
 
@@ -150,7 +150,7 @@ void Clerk::Pay() {
         const Receivable* open = nullptr;
         for (const Receivable& way : receivables)
             if (!open && way.key.month.FeeMonth <= desk_.paymentMonth && way.hasOrdinaryRow &&
-                way.Open() >= PaidAmount)
+                way.Open() >= PostedAmount)
                 open = &way;
         if (!open) {
             ++tally_.nothingOpen;
@@ -159,10 +159,10 @@ void Clerk::Pay() {
         const PostingClerk clerk{desk_.branch, desk_.user, QDateTime::currentDateTime()};
         person_.lastText.clear();
         if (tally_.Time(ClerkTally::Payment, db_.calls, [&] {
-                return PostPayment(db_, clerk, open->key, FormatAmount(PaidAmount), payDate,
+                return PostPayment(db_, clerk, open->key, FormatAmount(PostedAmount), payDate,
                                    person_);
             })) {
-            ledger_.Posted(desk_.branch, open->key.month, open->key.way, PaidAmount);
+            ledger_.Posted(desk_.branch, open->key.month, open->key.way, PostedAmount);
             ++tally_.payments;
             if (attempt > 1) ++tally_.paymentsRetried;
             return;

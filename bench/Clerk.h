@@ -46,12 +46,14 @@ class Clerk {
     ClerkTally& Tally() { return tally_; }
 
   private:
-    // The person: answers Yes to reading a changed month again; remembers what was shown last.
+    // The person: answers yes to reading a changed month again, no to anything else (the
+    // edits of a save that did not go through are given up, never saved unnoted on the way to
+    // another student); remembers what was shown last.
     struct Person : Dialogs {
         QString lastText;
         MsgAnswer Show(const QString& text, const QString&, MsgIcon, MsgButtons) override {
             lastText = text;
-            return MsgAnswer::Yes;
+            return text.contains(QStringLiteral("重新讀取")) ? MsgAnswer::Yes : MsgAnswer::No;
         }
     };
 

@@ -4,17 +4,14 @@
 #include "text/TextRoutines.h"
 
 ClerkScreen::ClerkScreen(Gateway& db, const QString& branch, const QString& user, Dialogs& person)
-    : context_{db, branch, person, status_, state_},
-      feeLines_(context_, table_, grid_),
-      roster_(context_, rosterModel_, feeLines_),
-      selection_(context_, roster_, feeLines_),
-      saving_(context_, table_, feeLines_, grid_, roster_, user) {
+    : context_{db, branch, person, status_, state_}, logic_(context_, table_, rosterModel_, user) {
     table_.WriteLineNumbers();
 }
 
 void ClerkScreen::OpenMonth(const QString& feeMonth) {
     state_.txtFEE_YM = SlashYearMonth(AdToRocYearMonth(feeMonth));
-    selection_.LoadClassList();
+    logic_.selection.LoadClassList();
+    grid_.ReRead();
 }
 
 QStringList ClerkScreen::ClassKeys() const {
@@ -27,7 +24,8 @@ QString ClerkScreen::ClassName(const QString& classKey) const {
 
 void ClerkScreen::ChooseClass(const QString& classKey) {
     state_.cboCLASS.Choose(static_cast<int>(state_.ClassKeys.indexOf(classKey)) - 1);
-    selection_.ClassChosen();
+    logic_.selection.ClassChosen();
+    grid_.ReRead();
 }
 
 QString ClerkScreen::StudentOfRow(int row) const {
@@ -35,7 +33,8 @@ QString ClerkScreen::StudentOfRow(int row) const {
 }
 
 void ClerkScreen::ChooseStudent(int row) {
-    roster_.RowChanged(row);
+    logic_.roster.RowChanged(row);
+    grid_.ReRead();
 }
 
 StudentMonth ClerkScreen::ShownMonth() const {
@@ -62,5 +61,7 @@ bool ClerkScreen::TypeAndSave(const QString& remark, const QStringList& kinds, i
         table_.Cell(row, FeeLineTable::LineTotal) = FormatAmount(amount - Discount);
     }
     state_.Changed = 1;
-    return saving_.SaveStudentFees();
+    const bool saved = logic_.saving.SaveStudentFees();
+    grid_.ReRead();
+    return saved;
 }

@@ -3,12 +3,9 @@
 #include <QString>
 #include <QStringList>
 
-#include "ClassRoster.h"
 #include "FeeGridModel.h"
 #include "FeeLineTable.h"
-#include "FeeLines.h"
-#include "FeeSaving.h"
-#include "PeriodSelection.h"
+#include "FeeScreenLogic.h"
 #include "RosterModel.h"
 #include "ScreenContext.h"
 #include "ScreenState.h"
@@ -18,7 +15,8 @@ class Dialogs;
 
 // The fee screen's own logic as a clerk drives it, without its window: the class list of a fee
 // month, choosing a class (its roster, the first student's month), choosing a student, typing
-// the month's remark and lines and saving them. The person's answers come from `person`.
+// the month's remark and lines and saving them, the grid re-read after each as the window does.
+// The person's answers come from `person`.
 class ClerkScreen {
   public:
     ClerkScreen(Gateway& db, const QString& branch, const QString& user, Dialogs& person);
@@ -59,8 +57,5 @@ class ClerkScreen {
     QuietPanel panel_;
     StatusReport status_{panel_};
     ScreenContext context_;
-    FeeLines feeLines_;
-    ClassRoster roster_;
-    PeriodSelection selection_;
-    FeeSaving saving_;
+    FeeScreenLogic logic_;
 };
