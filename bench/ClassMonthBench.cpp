@@ -34,7 +34,7 @@ void SeedPreviousMonth(Gateway& db, const QString& feeMonth) {
                     .arg(kinds.at(n).listedKind)
                     .arg(n % 3 + 1));
     db.BeginTransaction();
-    db.ExecuteStatements(inserts);
+    db.ExecuteStatements(TextStatements(inserts));
     db.CommitTransaction();
 }
 

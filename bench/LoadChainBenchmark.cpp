@@ -16,9 +16,8 @@ BenchDatabase& Database() {
 }
 
 // Opens, reads to the end and releases, as the screen does with every query.
-qint64 ReadAll(Gateway& db, const QString& statement) {
-    QString sql = statement;
-    db.OpenResultSet(sql);
+qint64 ReadAll(Gateway& db, const SqlStatement& statement) {
+    db.OpenResultSet(statement);
     qint64 fields = 0;
     for (auto rs = db.ResultSet(); !rs->Eof(); rs->MoveNext())
         for (int i = 0; i < rs->FieldNames().size(); ++i) fields += rs->Field(i).isNull() ? 0 : 1;
@@ -41,7 +40,7 @@ BENCHMARK(FeeLineStatementOfAStudentMonth)->Unit(benchmark::kMicrosecond);
 
 void RosterStatementOfFiftyStudents(benchmark::State& state) {
     BenchDatabase& database = Database();
-    const QString statement =
+    const SqlStatement statement =
         RosterStatement(QString::fromLatin1(BenchDatabase::Branch),
                         QString::fromLatin1(BenchDatabase::LargeClassKey), database.FeeMonth());
     for (auto _ : state) benchmark::DoNotOptimize(ReadAll(database.Db(), statement));

@@ -50,9 +50,8 @@ const QString HowToRun = QStringLiteral("build-release/EXEFILE/tf_performance");
 const BenchShape SmallShape{{2, 36}, 1};
 const BenchShape LargeShape{{2, 36}, 160};
 
-long long ReadAll(Gateway& db, const QString& statement) {
-    QString sql = statement;
-    db.OpenResultSet(sql);
+long long ReadAll(Gateway& db, const SqlStatement& statement) {
+    db.OpenResultSet(statement);
     long long fields = 0;
     for (auto rs = db.ResultSet(); !rs->Eof(); rs->MoveNext())
         for (int i = 0; i < rs->FieldNames().size(); ++i) fields += rs->Field(i).isNull() ? 0 : 1;
@@ -72,8 +71,7 @@ std::function<void()> FeeLineCalls(std::shared_ptr<Gateway> db,
 // The fee-line statement's answer for one student month, as the service sends it.
 RemoteWire::Answer FeeLineAnswer(BenchDatabase& database, const StudentMonth& sample) {
     DirectGateway db(database.ConnectionText(), QDir::currentPath());
-    QString sql = FeeLineStatement(Branch, sample);
-    db.OpenResultSet(sql);
+    db.OpenResultSet(FeeLineStatement(Branch, sample));
     const auto resultSet = db.ResultSet();
     RemoteWire::Answer answer{resultSet->FieldNames(), resultSet->Rows()};
     db.ReleaseDataObjects();
@@ -82,7 +80,7 @@ RemoteWire::Answer FeeLineAnswer(BenchDatabase& database, const StudentMonth& sa
 
 // The bytes of the fee-line call's body and of its answer for one student month.
 std::pair<std::size_t, std::size_t> CallSizes(BenchDatabase& database, const StudentMonth& sample) {
-    const QString sql = FeeLineStatement(Branch, sample);
+    const QString sql = FeeLineStatement(Branch, sample).Text();
     const QByteArray request = RemoteWire::EncodeArguments(
         {QStringLiteral("0123456789") + sql, QStringLiteral("TF40110")});
     const RemoteWire::Answer answer = FeeLineAnswer(database, sample);
@@ -103,13 +101,12 @@ std::unique_ptr<RawEngine> OpenRaw(const QString& connectionText) {
 // The statements a class choice needs: the roster, then the first student's month as stored
 // (its received sums included) and fee lines.
 QStringList ChainStatements(Gateway& db, const QString& feeMonth) {
-    const QString roster = RosterStatement(Branch, LargeClass, feeMonth);
-    QString sql = roster;
-    db.OpenResultSet(sql);
+    const SqlStatement roster = RosterStatement(Branch, LargeClass, feeMonth);
+    db.OpenResultSet(roster);
     const StudentMonth first{LargeClass, feeMonth, db.ResultSet()->Field(0).toString()};
     db.ReleaseDataObjects();
-    return QStringList{roster} + StudentMonthQueries(Branch, first) +
-           QStringList{FeeLineStatement(Branch, first)};
+    return Texts(SqlStatements{roster} + StudentMonthQueries(Branch, first) +
+                 SqlStatements{FeeLineStatement(Branch, first)});
 }
 
 class FigureRun {
@@ -153,29 +150,30 @@ class FigureRun {
         const QString e = QString::fromLatin1(engine);
 
         const auto perSample = [&](const QString& name,
-                                   QString (*statement)(const QString&, const StudentMonth&)) {
+                                   SqlStatement (*statement)(const QString&, const StudentMonth&)) {
             qsizetype a = 0, b = 0, c = 0;
             const auto [program, baseline] = MicrosecondsSideBySide(
                 [&] { ReadAll(prepared, statement(Branch, samples[a++ % samples.size()])); },
-                [&] { raw->Read(statement(Branch, samples[b++ % samples.size()])); }, 200);
+                [&] { raw->Read(statement(Branch, samples[b++ % samples.size()]).Text()); }, 200);
             Add({QStringLiteral("%1 (%2)").arg(name, e), program, baseline, QStringLiteral("µs"),
                  1.5});
             const auto [before, baseline2] = MicrosecondsSideBySide(
                 [&] { ReadAll(asText, statement(Branch, samples[c++ % samples.size()])); },
-                [&] { raw->Read(statement(Branch, samples[b++ % samples.size()])); }, 200);
+                [&] { raw->Read(statement(Branch, samples[b++ % samples.size()]).Text()); }, 200);
             Add({QStringLiteral("%1 (%2, no statement cache)").arg(name, e), before, baseline2,
                  QStringLiteral("µs"), 1.5});
         };
         perSample(QStringLiteral("fee lines of one student month"), &FeeLineStatement);
         perSample(QStringLiteral("received sums"), &StudentMonthPaymentsQuery);
 
-        const auto same = [&](const QString& name, const QString& sql, int calls) {
-            const auto [program, baseline] = MicrosecondsSideBySide([&] { ReadAll(prepared, sql); },
-                                                                    [&] { raw->Read(sql); }, calls);
+        const auto same = [&](const QString& name, const SqlStatement& statement, int calls) {
+            const QString sql = statement.Text();
+            const auto [program, baseline] = MicrosecondsSideBySide(
+                [&] { ReadAll(prepared, statement); }, [&] { raw->Read(sql); }, calls);
             Add({QStringLiteral("%1 (%2)").arg(name, e), program, baseline, QStringLiteral("µs"),
                  1.5});
-            const auto [before, baseline2] = MicrosecondsSideBySide([&] { ReadAll(asText, sql); },
-                                                                    [&] { raw->Read(sql); }, calls);
+            const auto [before, baseline2] = MicrosecondsSideBySide(
+                [&] { ReadAll(asText, statement); }, [&] { raw->Read(sql); }, calls);
             Add({QStringLiteral("%1 (%2, no statement cache)").arg(name, e), before, baseline2,
                  QStringLiteral("µs"), 1.5});
         };
@@ -183,6 +181,21 @@ class FigureRun {
              RosterStatement(Branch, LargeClass, database.FeeMonth()), 50);
         same(QStringLiteral("class list"), ClassListStatement(Branch, database.FeeMonth(), true),
              50);
+
+        // A clerk chooses one class after another: each roster is of another class.
+        QStringList classes;
+        prepared.OpenResultSet(ClassListStatement(Branch, database.FeeMonth(), true));
+        for (auto rs = prepared.ResultSet(); !rs->Eof(); rs->MoveNext())
+            classes.append(rs->Field(0).toString());
+        prepared.ReleaseDataObjects();
+        qsizetype p = 0, r = 0;
+        const auto roster = [&](qsizetype& at) {
+            return RosterStatement(Branch, classes.at(at++ % classes.size()), database.FeeMonth());
+        };
+        const auto [rosters, rawRosters] = MicrosecondsSideBySide(
+            [&] { ReadAll(prepared, roster(p)); }, [&] { raw->Read(roster(r).Text()); }, 50);
+        Add({QStringLiteral("roster of each class in turn (%1)").arg(e), rosters, rawRosters,
+             QStringLiteral("µs"), 1.5});
 
         BenchScreen choice(prepared, Branch, database.FeeMonth());
         const QStringList needed = ChainStatements(prepared, database.FeeMonth());
@@ -408,10 +421,15 @@ class FigureRun {
                                   .arg(large.Classes())
                                   .arg(small.FeeLineRows() / 1000)
                                   .arg(small.Classes());
-        const QString classList = ClassListStatement(Branch, month, true);
+        const SqlStatement classList = ClassListStatement(Branch, month, true);
         const auto [listLarge, listSmall] = MicrosecondsSideBySide(
             [&] { ReadAll(largeDb, classList); }, [&] { ReadAll(smallDb, classList); }, 50);
         Add({QStringLiteral("class list at %1 (%2)").arg(sizes, e), listLarge, listSmall,
+             QStringLiteral("µs"), 1.2});
+        const SqlStatement roster = RosterStatement(Branch, LargeClass, month);
+        const auto [rosterLarge, rosterSmall] = MicrosecondsSideBySide(
+            [&] { ReadAll(largeDb, roster); }, [&] { ReadAll(smallDb, roster); }, 50);
+        Add({QStringLiteral("roster at %1 (%2)").arg(sizes, e), rosterLarge, rosterSmall,
              QStringLiteral("µs"), 1.2});
         BenchScreen largeChoice(largeDb, Branch, month);
         BenchScreen smallChoice(smallDb, Branch, month);
@@ -420,7 +438,7 @@ class FigureRun {
         Add({QStringLiteral("class choice chain at %1 (%2)").arg(sizes, e), chainLarge, chainSmall,
              QStringLiteral("µs"), 1.2});
         const StudentMonth student = small.Samples().first();
-        const QString feeLines = FeeLineStatement(Branch, student);
+        const SqlStatement feeLines = FeeLineStatement(Branch, student);
         const auto [linesLarge, linesSmall] = MicrosecondsSideBySide(
             [&] { ReadAll(largeDb, feeLines); }, [&] { ReadAll(smallDb, feeLines); }, 200);
         Add({QStringLiteral("fee lines at %1 (%2)").arg(sizes, e), linesLarge, linesSmall,

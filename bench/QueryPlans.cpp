@@ -21,7 +21,7 @@ const BenchShape PlanShape{{4, 24}, 25};
 
 struct Statement {
     const char* name;
-    QString sql;
+    SqlStatement sql;
 };
 
 QList<Statement> LoadChain(const BenchDatabase& database) {
@@ -43,7 +43,7 @@ QList<Statement> LoadChain(const BenchDatabase& database) {
 }
 
 QStringList Plan(Gateway& db, const QString& explain, const Statement& statement) {
-    QString sql = explain + statement.sql;
+    QString sql = explain + statement.sql.Text();
     db.OpenResultSet(sql);
     QStringList lines;
     for (auto rs = db.ResultSet(); !rs->Eof(); rs->MoveNext())

@@ -51,9 +51,9 @@ class RawPostgres final : public RawEngine {
         QByteArray& name = names_[sql];
         if (name.isEmpty()) {
             name = "raw" + QByteArray::number(names_.size());
-            PGresult* result =
-                PQprepare(connection_, name.constData(),
-                          TranslateOdbcEscapes(sql).toUtf8().constData(), 0, nullptr);
+            PGresult* result = PQprepare(
+                connection_, name.constData(),
+                TranslateOdbcEscapes(sql, SqlDialect::Postgres).toUtf8().constData(), 0, nullptr);
             const bool ok = PQresultStatus(result) == PGRES_COMMAND_OK;
             const std::string why = PQresultErrorMessage(result);
             PQclear(result);

@@ -56,7 +56,7 @@ class RawSqlite final : public RawEngine {
     sqlite3_stmt* Prepared(const QString& sql) {
         sqlite3_stmt*& statement = prepared_[sql];
         if (!statement) {
-            const QByteArray text = TranslateOdbcEscapes(sql).toUtf8();
+            const QByteArray text = TranslateOdbcEscapes(sql, SqlDialect::Sqlite).toUtf8();
             if (sqlite3_prepare_v2(db_, text.constData(), static_cast<int>(text.size()), &statement,
                                    nullptr) != SQLITE_OK)
                 throw std::runtime_error(sqlite3_errmsg(db_));

@@ -9,19 +9,25 @@
 class RecordingGateway final : public ForwardingGateway {
   public:
     using ForwardingGateway::ForwardingGateway;
+    using ForwardingGateway::OpenResultSet;
 
     QStringList texts;
 
-    void OpenResultSet(QString& statement) override {
-        texts.append(statement);
+    void OpenResultSet(const SqlStatement& statement) override {
+        texts.append(statement.Text());
         ForwardingGateway::OpenResultSet(statement);
     }
-    bool ExecuteStatement(const QString& statement) override {
-        texts.append(statement);
+    bool ExecuteStatement(const SqlStatement& statement) override {
+        texts.append(statement.Text());
         return ForwardingGateway::ExecuteStatement(statement);
     }
-    bool ExecuteStatements(const QStringList& statements) override {
-        texts.append(statements);
+    bool ExecuteStatements(const SqlStatements& statements) override {
+        texts.append(Texts(statements));
         return ForwardingGateway::ExecuteStatements(statements);
+    }
+    std::optional<QVector<QVector<SharedResultSet::Row>>> ExecuteAndRead(
+        const SqlStatements& statements, const SqlStatements& queries) override {
+        texts.append(Texts(statements + queries));
+        return ForwardingGateway::ExecuteAndRead(statements, queries);
     }
 };

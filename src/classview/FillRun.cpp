@@ -54,7 +54,7 @@ FillResult FillRun::WriteStudent(const StudentMonth& key, const FillSource& sour
                                  const StudentFill& previewed) {
     std::optional<FillSkip> skipped;
     const StudentMonthWrite write =
-        WriteStudentMonth(db_, branch_, key, previewed.shown, [&]() -> QStringList {
+        WriteStudentMonth(db_, branch_, key, previewed.shown, [&]() -> SqlStatements {
             const StudentFill now = PlanStudent(db_, branch_, key, previewed.name, source);
             if (!now.SameAs(previewed)) {
                 skipped = now.Fills() ? FillSkip::Changed : now.skip;

@@ -6,11 +6,9 @@
 #include "text/TextRoutines.h"
 
 QList<MonthLine> ReadPickableKinds(Gateway& db, const QString& branch) {
-    const QString sql = QStringLiteral(
-                            "SELECT FEE_KIND,FEE_KIND_DESC,FEE_WAY,FEE_AMT FROM TFC05 WHERE "
-                            "BRANCH='") +
-                        QuoteDoubled(branch) +
-                        QStringLiteral("' AND {FN SUBSTRING(FEE_KIND,1,1)}<>'Z' ORDER BY FEE_KIND");
+    SqlStatement sql;
+    sql << u"SELECT FEE_KIND,FEE_KIND_DESC,FEE_WAY,FEE_AMT FROM TFC05 WHERE BRANCH="
+        << SqlText{branch} << u" AND {FN SUBSTRING(FEE_KIND,1,1)}<>'Z' ORDER BY FEE_KIND";
     QList<MonthLine> kinds;
     ForEachRow(db, sql, [&](const SharedResultSet& row) {
         MonthLine line;

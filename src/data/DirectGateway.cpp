@@ -64,8 +64,9 @@ DirectGateway::DirectGateway(const QString& connectionText, const QString& appDi
     : connectionName_(NextConnectionName()), connectionText_(connectionText) {
     const DirectConnectionSpec spec = ParseConnectionText(connectionText, appDir);
     driver_ = spec.driver;
-    translateEscapes_ = spec.driver != u"QODBC";
     const bool sqlite = spec.driver == u"QSQLITE";
+    if (sqlite) escapes_ = SqlDialect::Sqlite;
+    if (spec.driver == u"QPSQL") escapes_ = SqlDialect::Postgres;
     const QString databaseName = sqlite ? ExistingSqliteFile(spec.databaseName) : spec.databaseName;
     QSqlDatabase db = QSqlDatabase::addDatabase(spec.driver, connectionName_);
     db.setDatabaseName(databaseName);
@@ -95,8 +96,8 @@ QVariant DirectGateway::DriverHandle() const {
     return QSqlDatabase::database(connectionName_, false).driver()->handle();
 }
 
-QString DirectGateway::SqlFor(const QString& statement) const {
-    return translateEscapes_ ? TranslateOdbcEscapes(statement) : statement;
+QString DirectGateway::SqlFor(const SqlStatement& statement) const {
+    return escapes_ ? TranslateOdbcEscapes(statement.Text(), *escapes_) : statement.Text();
 }
 
 void DirectGateway::Raise(const QSqlError& error) const {
@@ -116,11 +117,11 @@ bool DirectGateway::Ran(EngineStatements::Outcome outcome, const QSqlError& erro
     return outcome == EngineStatements::Outcome::Ran;
 }
 
-bool DirectGateway::RanOnEngine(const QString& sql, EngineStatements::Answer& answer) {
+bool DirectGateway::RanOnEngine(const SqlStatement& statement, EngineStatements::Answer& answer) {
     if (!engine_) return false;
     AnswerBound bound(answerLimit_);
     QSqlError error;
-    const EngineStatements::Outcome outcome = engine_->Run(sql, answer, bound, error);
+    const EngineStatements::Outcome outcome = engine_->Run(statement, answer, bound, error);
     return Ran(outcome, error);
 }
 
@@ -131,12 +132,11 @@ QSqlQuery DirectGateway::RunText(const QString& sql, bool forwardOnly) {
     return query;
 }
 
-void DirectGateway::OpenResultSet(QString& statement) {
+void DirectGateway::OpenResultSet(const SqlStatement& statement) {
     CreateDataObjects();
     if (ReuseAnswer(statement)) return;
-    const QString sql = SqlFor(statement);
     EngineStatements::Answer answer;
-    if (!RanOnEngine(sql, answer)) ReadThroughQt(sql, answer);
+    if (!RanOnEngine(statement, answer)) ReadThroughQt(SqlFor(statement), answer);
     SetResult(std::move(answer.fieldNames), std::move(answer.rows));
     KeepAnswer(statement);
 }
@@ -157,25 +157,21 @@ void DirectGateway::ReadThroughQt(const QString& sql, EngineStatements::Answer& 
     if (query.lastError().isValid()) Raise(query.lastError());
 }
 
-bool DirectGateway::ExecuteStatement(const QString& statement) {
+bool DirectGateway::ExecuteStatement(const SqlStatement& statement) {
     ForgetAnswers();
     CreateDataObjects();
-    const QString sql = SqlFor(statement);
     EngineStatements::Answer answer;
-    if (!RanOnEngine(sql, answer)) RunText(sql, false);
+    if (!RanOnEngine(statement, answer)) RunText(SqlFor(statement), false);
     ReleaseDataObjects();
     return true;
 }
 
-bool DirectGateway::ExecuteStatements(const QStringList& statements) {
+bool DirectGateway::ExecuteStatements(const SqlStatements& statements) {
     if (!engine_) return Gateway::ExecuteStatements(statements);
     ForgetAnswers();
     CreateDataObjects();
-    QStringList sqls;
-    sqls.reserve(statements.size());
-    for (const QString& statement : statements) sqls.append(SqlFor(statement));
     QSqlError error;
-    const EngineStatements::Outcome outcome = engine_->RunChanges(sqls, error);
+    const EngineStatements::Outcome outcome = engine_->RunChanges(statements, error);
     ReleaseDataObjects();
     return Ran(outcome, error) || Gateway::ExecuteStatements(statements);
 }

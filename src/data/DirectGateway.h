@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "EngineStatements.h"
 #include "Gateway.h"
@@ -26,11 +27,13 @@ class DirectGateway : public Gateway {
     DirectGateway(const DirectGateway&) = delete;
     DirectGateway& operator=(const DirectGateway&) = delete;
 
+    using Gateway::OpenResultSet;
+
     short ConnectionMode() const override { return DirectMode; }
-    void OpenResultSet(QString& statement) override;
-    bool ExecuteStatement(const QString& statement) override;
+    void OpenResultSet(const SqlStatement& statement) override;
+    bool ExecuteStatement(const SqlStatement& statement) override;
     // Where the engine takes them at once (PostgreSQL, in a transaction), one exchange for all.
-    bool ExecuteStatements(const QStringList& statements) override;
+    bool ExecuteStatements(const SqlStatements& statements) override;
     void BeginTransaction() override;
     void CommitTransaction() override;
     void RollbackTransaction() override;
@@ -53,11 +56,12 @@ class DirectGateway : public Gateway {
     void SetAnswerLimit(qint64 characters) { answerLimit_ = characters; }
 
   private:
-    QString SqlFor(const QString& statement) const;
+    // The text QtSql runs: the values written in, escapes translated for the native drivers.
+    QString SqlFor(const SqlStatement& statement) const;
     // True when the engine did the work; raises what failed; false when the engine declined it.
     bool Ran(EngineStatements::Outcome outcome, const QSqlError& error) const;
     // Runs the statement through the engine's own library where it takes it; true when it ran.
-    bool RanOnEngine(const QString& sql, EngineStatements::Answer& answer);
+    bool RanOnEngine(const SqlStatement& statement, EngineStatements::Answer& answer);
     void ReadThroughQt(const QString& sql, EngineStatements::Answer& answer);
     // Runs the translated statement as text through QtSql; raises a DbError on failure.
     QSqlQuery RunText(const QString& sql, bool forwardOnly);
@@ -65,10 +69,10 @@ class DirectGateway : public Gateway {
 
     QString connectionName_;
     QString driver_;
-    QString connectionText_;  // kept only to keep its passwords out of error texts
-    bool translateEscapes_ = false;
+    QString connectionText_;             // kept only to keep its passwords out of error texts
+    std::optional<SqlDialect> escapes_;  // the dialect escapes are translated into, if any
     // The engine's own statements where the engine has them (SQLite, PostgreSQL); none on
-    // ODBC, whose drivers bind values their own way, so every text runs as it is there.
+    // ODBC, whose drivers bind values their own way, so every statement runs as its text there.
     std::unique_ptr<EngineStatements> engine_;
     qint64 answerLimit_ = 0;
 };

@@ -19,14 +19,32 @@ void AnswerBound::Refuse() const {
                       .arg(limit_));
 }
 
-std::optional<TemplateLiterals> EngineStatements::LiteralsToBind(const QString& sql) {
-    std::optional<TemplateLiterals> found = FindTemplateLiterals(sql, true);
-    if (!found) {
-        Clear();  // a schema change may leave prepared statements describing old tables
-        return std::nullopt;
+bool EngineStatements::MayPrepare(const SqlStatement& statement, SqlDialect dialect) {
+    if (statement.Values().size() > MaxValues) return false;
+    const std::optional<QList<SqlToken>> tokens = SqlTokens(statement.Sql(), dialect);
+    bool single = tokens.has_value();
+    bool kindSeen = false;
+    qsizetype placeholders = 0;
+    for (qsizetype i = 0; single && i < tokens->size(); ++i) {
+        const SqlToken& token = tokens->at(i);
+        const QStringView text = token.Text(statement.Sql());
+        if (token.kind == SqlToken::Blank || token.kind == SqlToken::Comment) continue;
+        if (RunsOnlyAsText(token, statement.Sql())) {
+            single = false;
+        } else if (!kindSeen) {
+            kindSeen = true;
+            single = token.kind == SqlToken::Word &&
+                     (text.compare(u"select", Qt::CaseInsensitive) == 0 ||
+                      text.compare(u"insert", Qt::CaseInsensitive) == 0 ||
+                      text.compare(u"update", Qt::CaseInsensitive) == 0 ||
+                      text.compare(u"delete", Qt::CaseInsensitive) == 0);
+        } else if (token.kind == SqlToken::Parameter) {
+            single = text == u"?" && ++placeholders <= statement.Values().size();
+        }
     }
-    if (found->literals.size() > MaxValues) return std::nullopt;
-    return found;
+    if (single && kindSeen && placeholders == statement.Values().size()) return true;
+    Clear();  // a schema change may leave prepared statements describing old tables
+    return false;
 }
 
 std::unique_ptr<EngineStatements> MakeEngineStatements(const QString& driverName,

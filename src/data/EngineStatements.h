@@ -9,7 +9,8 @@
 #include <memory>
 
 #include "SharedResultSet.h"
-#include "StatementTemplate.h"
+#include "SqlStatement.h"
+#include "SqlTokens.h"
 
 // Bounds the characters of one answer while it is read, so that a huge answer never sits in
 // memory whole. About what a value takes on the wire counts: its text, its quotes and its
@@ -36,12 +37,14 @@ class AnswerBound {
 };
 
 // One connection's statements run through the engine's own client library, on the handle
-// QtSql opened, with the prepared statements kept and run again. Qt's value handling and its
-// row-by-row reading cost more than most of the screen's statements take to run.
+// QtSql opened, prepared once by their SQL (escapes translated) and run again with their values
+// bound. Qt's value handling and its row-by-row reading cost more than most of the screen's
+// statements take to run.
 //
-// What the reader sees is exactly what the text gives through QtSql: the same field names,
-// value types, nulls and failures. Whenever that cannot be promised the engine declines and
-// the caller runs the text through QtSql.
+// What the reader sees is what the statement's text gives through QtSql: the same value types,
+// nulls and failures, and the same field names wherever a value stands after the query's FROM.
+// Whenever that cannot be promised the engine declines and the caller runs the text through
+// QtSql.
 class EngineStatements {
   public:
     virtual ~EngineStatements() = default;
@@ -55,20 +58,20 @@ class EngineStatements {
     // holds the failure as QtSql would have reported it for the text.
     enum class Outcome { Declined, Ran, Failed };
 
-    // Runs one statement, already translated into the engine's dialect.
-    virtual Outcome Run(const QString& sql, Answer& answer, AnswerBound& bound,
+    virtual Outcome Run(const SqlStatement& statement, Answer& answer, AnswerBound& bound,
                         QSqlError& error) = 0;
 
     // Runs changes in their order, inside the current transaction, where the engine can hand
     // them over at once. Ran: every one ran. Failed: `error` holds the first failure, and
     // nothing after it ran. Declined: nothing ran; the caller runs them one by one.
-    virtual Outcome RunChanges(const QStringList& sqls, QSqlError& error) {
-        (void)sqls;
+    virtual Outcome RunChanges(const SqlStatements& statements, QSqlError& error) {
+        (void)statements;
         (void)error;
         return Outcome::Declined;
     }
 
-    // Begins a transaction and runs `statements` in it, all in one exchange with the engine.
+    // Begins a transaction and runs the texts `statements` in it, all in one exchange with the
+    // engine.
     // Failed: `error` holds the first failure, nothing after it ran, and the caller rolls back.
     // Declined: nothing ran.
     virtual Outcome BeginWith(const QStringList& statements, QSqlError& error) {
@@ -94,9 +97,11 @@ class EngineStatements {
     // A statement with more values is a load of many rows, written once.
     static constexpr qsizetype MaxValues = 64;
 
-    // The literals to bind when `sql` runs prepared; none when its text runs as it is. A text
-    // that is no single statement to prepare may change the schema: the kept statements go.
-    std::optional<TemplateLiterals> LiteralsToBind(const QString& sql);
+    // Whether a statement not prepared before is one to prepare: a single SELECT, INSERT, UPDATE
+    // or DELETE with a placeholder for each of its values and no other, of no more values than
+    // MaxValues. Anything else runs as its text; a text that is no such statement may change the
+    // schema, and the kept statements go.
+    bool MayPrepare(const SqlStatement& statement, SqlDialect dialect);
 };
 
 // The engine statements for a QtSql driver's handle ("QSQLITE" with a sqlite3*, "QPSQL" with a

@@ -14,30 +14,27 @@ constexpr qint32 SyntaxErrorNumber = -2147217900;
                                          QStringLiteral(": ") + sql);
 }
 
+bool IsSymbol(const SqlToken& token, const QString& sql, QChar symbol) {
+    return token.kind == SqlToken::Symbol && sql.at(token.start) == symbol;
+}
+
 // Escapes nest, and a statement may nest them as deeply as its length allows: the open escapes
-// are a list of positions, never frames of the call stack, and every character is copied once,
-// so no text can exhaust a thread's stack or make the translation quadratic.
+// are a list of positions, never frames of the call stack, and every token is copied once, so
+// no text can exhaust a thread's stack or make the translation quadratic.
 class Translator {
   public:
-    explicit Translator(const QString& sql) : sql_(sql) {}
+    Translator(const QString& sql, const QList<SqlToken>& tokens) : sql_(sql), tokens_(tokens) {}
 
     QString Run() {
         out_.reserve(sql_.size());
-        while (at_ < sql_.size()) {
-            CopyPlainRun();
-            if (at_ >= sql_.size()) break;
-            const QChar c = sql_.at(at_);
-            if (c == u'\'' || c == u'"') {
-                CopyQuoted(c);
-            } else if (c == u'{') {
-                ++at_;
+        while (at_ < tokens_.size()) {
+            const SqlToken& token = tokens_.at(at_++);
+            if (IsSymbol(token, sql_, u'{')) {
                 OpenEscape();
-            } else if (c == u'}' && !open_.empty()) {
-                ++at_;
+            } else if (IsSymbol(token, sql_, u'}') && !open_.empty()) {
                 CloseEscape();
             } else {
-                out_ += c;
-                ++at_;
+                out_ += token.Text(sql_);
             }
         }
         if (!open_.empty()) Refuse(QStringLiteral("unterminated ODBC escape"), sql_);
@@ -45,46 +42,19 @@ class Translator {
     }
 
   private:
-    // Text up to the next quote or brace, copied at once.
-    void CopyPlainRun() {
-        qsizetype end = at_;
-        while (end < sql_.size()) {
-            const QChar c = sql_.at(end);
-            if (c == u'\'' || c == u'"' || c == u'{' || c == u'}') break;
-            ++end;
-        }
-        out_ += QStringView(sql_).mid(at_, end - at_);
-        at_ = end;
-    }
-
-    // A literal or quoted identifier, copied as it stands (a doubled quote stays inside).
-    void CopyQuoted(QChar quote) {
-        const qsizetype start = at_++;
-        while (at_ < sql_.size()) {
-            if (sql_.at(at_++) != quote) continue;
-            if (at_ < sql_.size() && sql_.at(at_) == quote) {
-                ++at_;
-                continue;
-            }
-            out_ += QStringView(sql_).mid(start, at_ - start);
-            return;
-        }
-        Refuse(QStringLiteral("unterminated quoted text"), sql_);
+    // The next word, blanks before it passed over; empty when something else follows.
+    QStringView NextWord() {
+        SkipBlanks();
+        if (at_ >= tokens_.size() || tokens_.at(at_).kind != SqlToken::Word) return {};
+        return tokens_.at(at_++).Text(sql_);
     }
 
     // "fn SUBSTRING" after an opening brace; its arguments follow without the blanks before.
     void OpenEscape() {
-        SkipBlanks();
-        const qsizetype start = at_;
-        while (at_ < sql_.size() && sql_.at(at_).isLetter()) ++at_;
-        const QString keyword = sql_.mid(start, at_ - start);
+        const QStringView keyword = NextWord();
         if (keyword.compare(u"fn", Qt::CaseInsensitive) != 0)
             Refuse(QStringLiteral("unknown ODBC escape {%1").arg(keyword), sql_);
-        SkipBlanks();
-        const qsizetype nameStart = at_;
-        while (at_ < sql_.size() && (sql_.at(at_).isLetterOrNumber() || sql_.at(at_) == u'_'))
-            ++at_;
-        const QString name = sql_.mid(nameStart, at_ - nameStart).toUpper();
+        const QString name = NextWord().toString().toUpper();
         if (name != u"SUBSTRING")
             Refuse(QStringLiteral("unknown ODBC scalar function %1").arg(name), sql_);
         SkipBlanks();
@@ -101,10 +71,11 @@ class Translator {
     }
 
     void SkipBlanks() {
-        while (at_ < sql_.size() && sql_.at(at_).isSpace()) ++at_;
+        while (at_ < tokens_.size() && tokens_.at(at_).kind == SqlToken::Blank) ++at_;
     }
 
     const QString& sql_;
+    const QList<SqlToken>& tokens_;
     qsizetype at_ = 0;
     QString out_;
     std::vector<qsizetype> open_;  // where the arguments of each open escape begin in out_
@@ -112,7 +83,9 @@ class Translator {
 
 }  // namespace
 
-QString TranslateOdbcEscapes(const QString& sql) {
+QString TranslateOdbcEscapes(const QString& sql, SqlDialect dialect) {
     if (!sql.contains(u'{')) return sql;
-    return Translator(sql).Run();
+    const std::optional<QList<SqlToken>> tokens = SqlTokens(sql, dialect);
+    if (!tokens) Refuse(QStringLiteral("unterminated quoted text or comment"), sql);
+    return Translator(sql, *tokens).Run();
 }

@@ -11,22 +11,25 @@ class ForwardingGateway : public Gateway {
     ForwardingGateway(const ForwardingGateway&) = delete;
     ForwardingGateway& operator=(const ForwardingGateway&) = delete;
 
+    using Gateway::OpenResultSet;
+
     short ConnectionMode() const override { return inner_.ConnectionMode(); }
-    void OpenResultSet(QString& statement) override {
+    void OpenResultSet(const SqlStatement& statement) override {
         inner_.OpenResultSet(statement);
         const auto answer = inner_.ResultSet();
         SetResult(answer->FieldNames(), answer->Rows());
     }
-    bool ExecuteStatement(const QString& statement) override {
+    bool ExecuteStatement(const SqlStatement& statement) override {
         return inner_.ExecuteStatement(statement);
     }
-    bool ExecuteStatements(const QStringList& statements) override {
+    bool ExecuteStatements(const SqlStatements& statements) override {
         return inner_.ExecuteStatements(statements);
     }
     std::optional<QVector<QVector<SharedResultSet::Row>>> ExecuteAndRead(
-        const QStringList& statements, const QStringList& queries) override {
+        const SqlStatements& statements, const SqlStatements& queries) override {
         return inner_.ExecuteAndRead(statements, queries);
     }
+    QString Signed(const QString& text) const override { return inner_.Signed(text); }
     void BeginTransaction() override { inner_.BeginTransaction(); }
     void BeginTurn(qint64 turn, std::chrono::milliseconds wait) override {
         inner_.BeginTurn(turn, wait);

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "SharedResultSet.h"
+#include "SqlStatement.h"
 
 // The seam every read and write goes through. Mode 2 talks to a database directly, mode 3
 // hands signed SQL text to the remote business object. Both keep exactly one result set.
@@ -19,13 +20,17 @@ class Gateway {
     virtual ~Gateway() = default;
     virtual short ConnectionMode() const = 0;
 
-    // Runs a query and fills ResultSet(). In the remote mode the caller's text carries the
-    // checksum prefix afterwards. Errors are raised as DbError.
-    virtual void OpenResultSet(QString& statement) = 0;
+    // Runs a query and fills ResultSet(). Errors are raised as DbError.
+    virtual void OpenResultSet(const SqlStatement& statement) = 0;
+    // The same for a text, which in the remote mode carries the checksum prefix afterwards.
+    void OpenResultSet(QString& statement) {
+        OpenResultSet(SqlStatement(statement));
+        statement = Signed(statement);
+    }
 
     // Runs a statement that returns no rows and reports whether it ran. The direct mode raises
     // a DbError on failure; the remote mode shows its own messages and answers false.
-    virtual bool ExecuteStatement(const QString& statement) = 0;
+    virtual bool ExecuteStatement(const SqlStatement& statement) = 0;
 
     // Transaction brackets for a save; the remote mode has no transaction across calls and
     // treats them as no-ops.
@@ -55,8 +60,8 @@ class Gateway {
     // without that call the statements are sent one call each, stopping at the first that
     // fails (shown as ExecuteStatement shows it) with the answer false: the ones before it
     // stay written, and the caller must say that the work did not complete.
-    virtual bool ExecuteStatements(const QStringList& statements) {
-        for (const QString& statement : statements)
+    virtual bool ExecuteStatements(const SqlStatements& statements) {
+        for (const SqlStatement& statement : statements)
             if (!ExecuteStatement(statement)) return false;
         return true;
     }
@@ -66,10 +71,13 @@ class Gateway {
     // queries see the writes. Remote mode: one call, whose queries the service answers after
     // the writes in the same transaction.
     virtual std::optional<QVector<QVector<SharedResultSet::Row>>> ExecuteAndRead(
-        const QStringList& statements, const QStringList& queries) {
+        const SqlStatements& statements, const SqlStatements& queries) {
         if (!ExecuteStatements(statements)) return std::nullopt;
         return ReadAnswers(queries);
     }
+
+    // The text as this mode sends it: in the remote mode with its checksum prefix.
+    virtual QString Signed(const QString& text) const { return text; }
 
     // Closes the connection for good (exit, failed right check).
     virtual void Close() = 0;
@@ -92,9 +100,9 @@ class Gateway {
 
   protected:
     // The rows of each query, one after the other.
-    QVector<QVector<SharedResultSet::Row>> ReadAnswers(const QStringList& queries) {
+    QVector<QVector<SharedResultSet::Row>> ReadAnswers(const SqlStatements& queries) {
         QVector<QVector<SharedResultSet::Row>> answers;
-        for (QString query : queries) {
+        for (const SqlStatement& query : queries) {
             OpenResultSet(query);
             answers.append(ResultSet()->Rows());
             ReleaseDataObjects();
@@ -102,16 +110,17 @@ class Gateway {
         return answers;
     }
 
-    // For a mode's OpenResultSet: true when the answer this text had before is the result
+    // For a mode's OpenResultSet: true when the answer this statement had before is the result
     // again. The set is a new one, as for a query that ran.
-    bool ReuseAnswer(const QString& statement) {
+    bool ReuseAnswer(const SqlStatement& statement) {
+        if (answers_.isEmpty()) return false;
         const auto earlier = answers_.constFind(statement);
         if (earlier == answers_.cend()) return false;
         SetResult(earlier->fieldNames, earlier->rows);
         return true;
     }
-    // Keeps the answer just set for the text, while a load reuses answers.
-    void KeepAnswer(const QString& statement) {
+    // Keeps the answer just set for the statement, while a load reuses answers.
+    void KeepAnswer(const SqlStatement& statement) {
         if (reuseDepth_ > 0) answers_.insert(statement, {result_->FieldNames(), result_->Rows()});
     }
     // Anything written, and every transaction bracket, ends what may be reused.
@@ -132,7 +141,7 @@ class Gateway {
 
     std::shared_ptr<SharedResultSet> result_ = std::make_shared<SharedResultSet>();
     int reuseDepth_ = 0;
-    QHash<QString, Answer> answers_;
+    QHash<SqlStatement, Answer> answers_;
 };
 
 // Reuses answers on the gateway for as long as it lives (see Gateway::BeginAnswerReuse).

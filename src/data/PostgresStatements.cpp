@@ -7,27 +7,27 @@
 #include <optional>
 #include <vector>
 
+#include "EscapeTranslator.h"
 #include "PostgresResult.h"
-#include "StatementTemplate.h"
 
 namespace {
 
-// A statement's values as libpq takes them: text of no stated type, so that the server gives
-// each the type it would give the literal in its place. They are read from the statement's own
-// text into one buffer.
+// The type a number is bound as: numeric, which a literal number also becomes where it meets
+// a column of another type.
+constexpr unsigned NumericType = 1700;
+
+// A statement's values as libpq takes them, in UTF-8 in one buffer.
 class BoundValues {
   public:
-    BoundValues(const QString& sql, const TemplateLiterals& found) {
+    explicit BoundValues(const QList<SqlValue>& values) {
         qsizetype characters = 0;
-        for (const TemplateLiterals::Literal& literal : found.literals)
-            characters += literal.end - literal.start;
+        for (const SqlValue& value : values) characters += value.text.size();
         QStringEncoder encoder(QStringEncoder::Utf8);
-        bytes_.resize(encoder.requiredSpace(characters) + found.literals.size());
+        bytes_.resize(encoder.requiredSpace(characters) + values.size());
         char* out = bytes_.data();
-        for (const TemplateLiterals::Literal& literal : found.literals) {
+        for (const SqlValue& value : values) {
             starts_.append(out - bytes_.constData());
-            out = literal.doubledQuotes ? encoder.appendToBuffer(out, literal.Value(sql))
-                                        : encoder.appendToBuffer(out, literal.Quoted(sql));
+            out = encoder.appendToBuffer(out, value.text);
             *out++ = '\0';
         }
     }
@@ -49,18 +49,25 @@ bool Send(pg_conn* connection, const QByteArray& name, const BoundValues& values
                                values.Pointers().constData(), nullptr, nullptr, 0) != 0;
 }
 
-// The text to prepare: PostgreSQL numbers its placeholders.
-QString NumberedText(const QString& sql, const TemplateLiterals& found) {
+// The SQL to prepare: PostgreSQL numbers its placeholders.
+QString NumberedSql(const SqlStatement& statement) {
+    const QString& sql = statement.Sql();
     QString text;
-    text.reserve(sql.size());
+    text.reserve(sql.size() + 2 * statement.Placeholders().size());
     qsizetype copied = 0;
     int number = 0;
-    for (const TemplateLiterals::Literal& literal : found.literals) {
-        text += QStringView(sql).mid(copied, literal.start - copied);
+    for (const qsizetype at : statement.Placeholders()) {
+        text += QStringView(sql).mid(copied, at - copied);
         text += u'$' + QString::number(++number);
-        copied = literal.end;
+        copied = at + 1;
     }
     return text.append(QStringView(sql).mid(copied));
+}
+
+QVarLengthArray<bool, 16> Numbers(const QList<SqlValue>& values) {
+    QVarLengthArray<bool, 16> numbers;
+    for (const SqlValue& value : values) numbers.append(value.kind == SqlValue::Kind::Number);
+    return numbers;
 }
 
 // A template that failed to prepare for a reason of its own text (syntax, names, types), not of
@@ -108,21 +115,18 @@ void Drain(pg_conn* connection) {
 
 PostgresStatements::PostgresStatements(pg_conn* connection) : connection_(connection) {}
 
-EngineStatements::Outcome PostgresStatements::Run(const QString& sql, Answer& answer,
+EngineStatements::Outcome PostgresStatements::Run(const SqlStatement& statement, Answer& answer,
                                                   AnswerBound& bound, QSqlError& error) {
-    const std::optional<TemplateLiterals> found = LiteralsToBind(sql);
-    if (!found) return Outcome::Declined;
     const PGTransactionStatusType status = PQtransactionStatus(connection_);
     if (status == PQTRANS_IDLE)
         DropForgotten();
     else if (status != PQTRANS_INTRANS)
         return Outcome::Declined;  // an aborted transaction: the text gives the failure
     const bool inTransaction = status == PQTRANS_INTRANS;
-    found->WriteText(sql, text_);
-    const QByteArray name = Prepared(text_, sql, *found, inTransaction);
+    const QByteArray name = Prepared(statement, inTransaction);
     if (name.isEmpty()) return Outcome::Declined;
 
-    if (!Send(connection_, name, BoundValues(sql, *found))) {
+    if (!Send(connection_, name, BoundValues(statement.Values()))) {
         if (!inTransaction) return Outcome::Declined;
         error = PostgresResult(nullptr).Error(PQerrorMessage(connection_));
         return Outcome::Failed;
@@ -145,32 +149,28 @@ EngineStatements::Outcome PostgresStatements::Run(const QString& sql, Answer& an
     }
     if (!failure) return Outcome::Ran;
     answer = {};
-    Forget(text_);
+    Forget(statement.Sql());
     if (!inTransaction && PreparedStatementStale(*failure)) return Outcome::Declined;
     error = *failure;
     return Outcome::Failed;
 }
 
-EngineStatements::Outcome PostgresStatements::RunChanges(const QStringList& sqls,
+EngineStatements::Outcome PostgresStatements::RunChanges(const SqlStatements& statements,
                                                          QSqlError& error) {
     // Outside a transaction each change would be its own; sent at once they would share one.
-    if (sqls.size() < 2 || PQtransactionStatus(connection_) != PQTRANS_INTRANS)
+    if (statements.size() < 2 || PQtransactionStatus(connection_) != PQTRANS_INTRANS)
         return Outcome::Declined;
     struct Call {
-        QString text;
+        const SqlStatement& statement;
         QByteArray name;
         BoundValues values;
     };
     std::vector<Call> calls;
-    calls.reserve(sqls.size());
-    for (const QString& sql : sqls) {
-        const std::optional<TemplateLiterals> found = LiteralsToBind(sql);
-        if (!found) return Outcome::Declined;
-        QString text;
-        found->WriteText(sql, text);
-        QByteArray name = Prepared(text, sql, *found, true);
+    calls.reserve(statements.size());
+    for (const SqlStatement& statement : statements) {
+        QByteArray name = Prepared(statement, true);
         if (name.isEmpty()) return Outcome::Declined;
-        calls.push_back({std::move(text), std::move(name), BoundValues(sql, *found)});
+        calls.push_back({statement, std::move(name), BoundValues(statement.Values())});
     }
     if (!PQenterPipelineMode(connection_)) return Outcome::Declined;
     for (const Call& call : calls)
@@ -194,7 +194,7 @@ EngineStatements::Outcome PostgresStatements::RunChanges(const QStringList& sqls
             ++succeeded;
         } else if (status != PGRES_PIPELINE_ABORTED && !failure && ended < calls.size()) {
             failure = part.Error(PQerrorMessage(connection_));
-            Forget(calls[ended].text);
+            Forget(calls[ended].statement.Sql());
         }
     }
     PQexitPipelineMode(connection_);
@@ -217,17 +217,22 @@ EngineStatements::Outcome PostgresStatements::BeginWith(const QStringList& state
     return Outcome::Failed;
 }
 
-QByteArray PostgresStatements::Prepared(const QString& text, const QString& sql,
-                                        const TemplateLiterals& found, bool inTransaction) {
-    if (const auto known = prepared_.constFind(text); known != prepared_.cend()) return *known;
-    if (unpreparable_.contains(text)) return {};
+QByteArray PostgresStatements::Prepared(const SqlStatement& statement, bool inTransaction) {
+    const QString& sql = statement.Sql();
+    if (const auto known = prepared_.constFind(sql); known != prepared_.cend())
+        return known->numbers == Numbers(statement.Values()) ? known->name : QByteArray();
+    if (unpreparable_.contains(sql) || !MayPrepare(statement, SqlDialect::Postgres)) return {};
     if (prepared_.size() >= MaxStatements) Clear();
     // QtSql's driver names its own statements "qpsqlpstmt_" and a number.
     const QByteArray name = "tf_engine_" + QByteArray::number(++lastName_);
-    const QString numbered = NumberedText(sql, found);
+    const QByteArray text =
+        TranslateOdbcEscapes(NumberedSql(statement), SqlDialect::Postgres).toUtf8();
+    const QVarLengthArray<bool, 16> numbers = Numbers(statement.Values());
+    QVarLengthArray<unsigned, 16> types;
+    for (const bool number : numbers) types.append(number ? NumericType : 0);
     if (inTransaction && !Exec(connection_, "SAVEPOINT tf_engine_prepare")) return {};
-    const PostgresResult result(
-        PQprepare(connection_, name.constData(), numbered.toUtf8().constData(), 0, nullptr));
+    const PostgresResult result(PQprepare(connection_, name.constData(), text.constData(),
+                                          int(types.size()), types.constData()));
     const bool prepared = result.Succeeded();
     if (inTransaction && !Exec(connection_, prepared ? "RELEASE SAVEPOINT tf_engine_prepare"
                                                      : "ROLLBACK TO SAVEPOINT tf_engine_prepare; "
@@ -238,16 +243,16 @@ QByteArray PostgresStatements::Prepared(const QString& text, const QString& sql,
     if (!prepared) {
         if (NeverPrepares(result)) {
             if (unpreparable_.size() >= MaxStatements) unpreparable_.clear();
-            unpreparable_.insert(text);
+            unpreparable_.insert(sql);
         }
         return {};
     }
-    prepared_.insert(text, name);
+    prepared_.insert(sql, {name, numbers});
     return name;
 }
 
 void PostgresStatements::Forget(const QString& text) {
-    const QByteArray name = prepared_.take(text);
+    const QByteArray name = prepared_.take(text).name;
     if (!name.isEmpty()) forgotten_.append(name);
 }
 
@@ -260,7 +265,7 @@ void PostgresStatements::DropForgotten() {
 }
 
 void PostgresStatements::Clear() {
-    for (const QByteArray& name : std::as_const(prepared_)) forgotten_.append(name);
+    for (const Statement& statement : std::as_const(prepared_)) forgotten_.append(statement.name);
     prepared_.clear();
     unpreparable_.clear();
     if (PQtransactionStatus(connection_) == PQTRANS_IDLE) DropForgotten();

@@ -4,16 +4,17 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <QVarLengthArray>
 
 #include "EngineStatements.h"
 
 struct pg_conn;
-struct TemplateLiterals;
 
-// A PostgreSQL connection's statements, prepared on the server by their template once and run
-// again through libpq with their values bound as text of no stated type, as the literals they
-// replace would be read; every row of an answer is taken at once and read as QtSql's driver
-// reads it.
+// A PostgreSQL connection's statements, prepared on the server by their SQL once and run again
+// through libpq with their values bound: a text as text of no stated type, as the literal it
+// stands for would be read, a number as numeric; every row of an answer is taken at once and
+// read as QtSql's driver reads it. With every value a parameter, the server plans a statement
+// once for all its values.
 //
 // PostgreSQL aborts a transaction on any failed statement, a failed prepare included. Within a
 // transaction a template is therefore prepared under a savepoint, so a text that does not
@@ -26,18 +27,23 @@ class PostgresStatements final : public EngineStatements {
     PostgresStatements(const PostgresStatements&) = delete;
     PostgresStatements& operator=(const PostgresStatements&) = delete;
 
-    Outcome Run(const QString& sql, Answer& answer, AnswerBound& bound, QSqlError& error) override;
-    Outcome RunChanges(const QStringList& sqls, QSqlError& error) override;
+    Outcome Run(const SqlStatement& statement, Answer& answer, AnswerBound& bound,
+                QSqlError& error) override;
+    Outcome RunChanges(const SqlStatements& statements, QSqlError& error) override;
     Outcome BeginWith(const QStringList& statements, QSqlError& error) override;
     void Clear() override;
 
   private:
     static constexpr qsizetype MaxStatements = 256;
 
-    // The name the template `text` of `sql` is prepared under; empty when it does not prepare
-    // (now).
-    QByteArray Prepared(const QString& text, const QString& sql, const TemplateLiterals& found,
-                        bool inTransaction);
+    // A statement prepared on the server: its name, and which of its values are numbers.
+    struct Statement {
+        QByteArray name;
+        QVarLengthArray<bool, 16> numbers;
+    };
+
+    // The name the statement's SQL is prepared under; empty when it does not prepare (now).
+    QByteArray Prepared(const SqlStatement& statement, bool inTransaction);
     // Lets a statement go that failed: it may describe tables as they were.
     void Forget(const QString& text);
     // Deallocates what was let go, once no transaction could be aborted by a failure of it.
@@ -45,8 +51,7 @@ class PostgresStatements final : public EngineStatements {
 
     pg_conn* connection_;
     quint64 lastName_ = 0;
-    QHash<QString, QByteArray> prepared_;
+    QHash<QString, Statement> prepared_;
     QSet<QString> unpreparable_;
     QList<QByteArray> forgotten_;
-    QString text_;  // the template of the statement that runs, its storage kept for the next
 };

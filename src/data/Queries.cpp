@@ -11,7 +11,10 @@ QString SqlLiteral(const QString& value) {
     return u'\'' + QuoteDoubled(NzText(value)) + u'\'';
 }
 
-QString QueryScalar(Gateway& gateway, QString& statement) {
+namespace {
+
+template <typename Statement>
+QString ScalarOf(Gateway& gateway, Statement&& statement) {
     gateway.OpenResultSet(statement);
     const auto rs = gateway.ResultSet();
     QString result;
@@ -21,27 +24,42 @@ QString QueryScalar(Gateway& gateway, QString& statement) {
     return result;
 }
 
+}  // namespace
+
+QString QueryScalar(Gateway& gateway, QString& statement) {
+    return ScalarOf(gateway, statement);
+}
+
 QString QueryScalar(Gateway& gateway, const QString& statement) {
-    QString copy = statement;
-    return QueryScalar(gateway, copy);
+    return ScalarOf(gateway, SqlStatement(statement));
+}
+
+QString QueryScalar(Gateway& gateway, const SqlStatement& statement) {
+    return ScalarOf(gateway, statement);
 }
 
 QString LookupFields(Gateway& gateway, const QString& fields, const QString& table,
                      const QString& keys, const QString& values) {
+    SqlStatement condition;
+    QString restKeys = keys;
+    QString restValues = values;
+    while (!restKeys.isEmpty()) {
+        const QString v = NextToken(restValues, QStringLiteral(";"));
+        const QString k = NextToken(restKeys, QStringLiteral(";"));
+        if (!condition.IsEmpty()) condition << QLatin1StringView(" and ");
+        condition << k << QLatin1StringView("=");
+        condition.Literal(NzText(v));
+    }
+    return LookupFields(gateway, fields, table, condition);
+}
+
+QString LookupFields(Gateway& gateway, const QString& fields, const QString& table,
+                     const SqlStatement& condition) {
     QString fieldList = fields;
     const short lastField = RejoinTokens(fieldList);
-    QString sql = QStringLiteral("select ") + fieldList + QStringLiteral(" from ") + table;
-    if (!keys.isEmpty()) {
-        QString restKeys = keys;
-        QString restValues = values;
-        QString clause;
-        while (!restKeys.isEmpty()) {
-            const QString v = NextToken(restValues, QStringLiteral(";"));
-            const QString k = NextToken(restKeys, QStringLiteral(";"));
-            clause += QStringLiteral(" and ") + k + u'=' + SqlLiteral(v);
-        }
-        sql += QStringLiteral(" where") + clause.mid(4);
-    }
+    SqlStatement sql;
+    sql << QLatin1StringView("select ") << fieldList << QLatin1StringView(" from ") << table;
+    if (!condition.IsEmpty()) sql << QLatin1StringView(" where ") << condition;
     gateway.OpenResultSet(sql);
     const auto rs = gateway.ResultSet();
     QString answer;

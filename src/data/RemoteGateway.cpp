@@ -20,24 +20,35 @@ class RemoteGateway final : public Gateway {
           dialogs_(dialogs),
           acceptsNonAtomicSaves_(acceptsNonAtomicSaves) {}
 
+    using Gateway::OpenResultSet;
+
     short ConnectionMode() const override { return RemoteMode; }
 
-    void OpenResultSet(QString& statement) override {
-        const QString query = statement;
+    // The service is sent the statement's text, its values written in where they stand.
+    void OpenResultSet(const SqlStatement& statement) override {
         CreateDataObjects();
-        SignStatement(key_, statement);
+        const QString query = statement.Text();
+        const QString signedQuery = Signed(query);
         if (!ReuseAnswer(statement)) {
-            RemoteWire::Answer answer = remoteObject_->Qry_Data(Arguments(statement));
+            RemoteWire::Answer answer = remoteObject_->Qry_Data(Arguments(signedQuery));
             SetResult(std::move(answer.fieldNames), std::move(answer.rows));
             KeepAnswer(statement);
         }
-        if (turn_) reads_.append({query, {statement, ResultSet()->Rows()}});
+        if (turn_) reads_.append({query, {signedQuery, ResultSet()->Rows()}});
     }
 
-    bool ExecuteStatement(const QString& statement) override { return RemoteExecute(statement); }
+    bool ExecuteStatement(const SqlStatement& statement) override {
+        return RemoteExecute(statement.Text());
+    }
 
-    bool ExecuteStatements(const QStringList& statements) override {
+    bool ExecuteStatements(const SqlStatements& statements) override {
         return ExecuteAndRead(statements, {}).has_value();
+    }
+
+    QString Signed(const QString& text) const override {
+        QString signedText = text;
+        SignStatement(key_, signedText);
+        return signedText;
     }
 
     // One call that the service runs as one transaction, holding the turn and checking the
@@ -46,11 +57,11 @@ class RemoteGateway final : public Gateway {
     // accepts that a failure part-way leaves the first ones written; elsewhere nothing is
     // written.
     std::optional<QVector<QVector<SharedResultSet::Row>>> ExecuteAndRead(
-        const QStringList& statements, const QStringList& queries) override {
+        const SqlStatements& statements, const SqlStatements& queries) override {
         ForgetAnswers();
         std::optional<QVector<RemoteWire::Answer>> answers;
         try {
-            answers = Batch(statements, queries);
+            answers = Batch(Texts(statements), Texts(queries));
         } catch (const DbError&) {
             ReleaseDataObjects();
             throw;
@@ -97,7 +108,7 @@ class RemoteGateway final : public Gateway {
         ForgetAnswers();
         CreateDataObjects();
         std::optional<DbError> pending;
-        SignStatement(key_, statement);
+        statement = Signed(statement);
         bool ran = false;
         try {
             ran = remoteObject_->proc_data(Arguments(statement));
@@ -127,15 +138,15 @@ class RemoteGateway final : public Gateway {
         }
     }
 
-    std::optional<QVector<QVector<SharedResultSet::Row>>> OneByOne(const QStringList& statements,
-                                                                   const QStringList& queries) {
-        for (const QString& statement : statements)
-            if (!RemoteExecute(statement)) return std::nullopt;
+    std::optional<QVector<QVector<SharedResultSet::Row>>> OneByOne(const SqlStatements& statements,
+                                                                   const SqlStatements& queries) {
+        for (const SqlStatement& statement : statements)
+            if (!RemoteExecute(statement.Text())) return std::nullopt;
         return ReadAnswers(queries);
     }
 
     QStringList Signed(QStringList statements) const {
-        for (QString& statement : statements) SignStatement(key_, statement);
+        for (QString& statement : statements) statement = Signed(statement);
         return statements;
     }
 

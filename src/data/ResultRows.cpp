@@ -2,10 +2,9 @@
 
 #include "Gateway.h"
 
-void ForEachRow(Gateway& gateway, const QString& statement,
+void ForEachRow(Gateway& gateway, const SqlStatement& statement,
                 const std::function<void(const SharedResultSet&)>& row) {
-    QString sql = statement;
-    gateway.OpenResultSet(sql);
+    gateway.OpenResultSet(statement);
     for (const auto rs = gateway.ResultSet(); !rs->Eof(); rs->MoveNext()) row(*rs);
     gateway.ReleaseDataObjects();
 }

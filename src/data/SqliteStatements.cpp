@@ -4,7 +4,7 @@
 
 #include <QCoreApplication>
 
-#include "StatementTemplate.h"
+#include "EscapeTranslator.h"
 
 namespace {
 
@@ -127,6 +127,17 @@ QByteArray Pragma(sqlite3* db, const char* pragma) {
     return value;
 }
 
+// A number is bound as the literal of its digits would be read: an integer where it is one
+// that fits, else a real.
+void BindNumber(sqlite3_stmt* statement, int index, const QString& digits) {
+    bool whole = false;
+    const qlonglong integer = digits.toLongLong(&whole);
+    if (whole)
+        sqlite3_bind_int64(statement, index, integer);
+    else
+        sqlite3_bind_double(statement, index, digits.toDouble());
+}
+
 }  // namespace
 
 SqliteStatements::SqliteStatements(sqlite3* db)
@@ -160,41 +171,41 @@ void SqliteStatements::Clear() {
     unpreparable_.clear();
 }
 
-SqliteStatements::Statement* SqliteStatements::Prepared(const QString& text) {
-    if (const auto known = prepared_.find(text); known != prepared_.end()) return &*known;
-    if (unpreparable_.contains(text)) return nullptr;
+SqliteStatements::Statement* SqliteStatements::Prepared(const SqlStatement& statement) {
+    const QString& sql = statement.Sql();
+    if (const auto known = prepared_.find(sql); known != prepared_.end()) return &*known;
+    if (unpreparable_.contains(sql) || !MayPrepare(statement, SqlDialect::Sqlite)) return nullptr;
     if (prepared_.size() >= MaxStatements) Clear();
+    const QString text = TranslateOdbcEscapes(sql, SqlDialect::Sqlite);
     sqlite3_stmt* handle = nullptr;
     const int code = sqlite3_prepare16_v3(db_, text.constData(), int(text.size() * sizeof(QChar)),
                                           SQLITE_PREPARE_PERSISTENT, &handle, nullptr);
-    if (code != SQLITE_OK || !handle) {
+    if (code != SQLITE_OK || !handle ||
+        sqlite3_bind_parameter_count(handle) != statement.Values().size()) {
         sqlite3_finalize(handle);
         if (unpreparable_.size() >= MaxStatements) unpreparable_.clear();
-        unpreparable_.insert(text);
+        unpreparable_.insert(sql);
         return nullptr;
     }
-    return &*prepared_.insert(text, Statement{handle, {}, -1});
+    return &*prepared_.insert(sql, Statement{handle, {}, -1});
 }
 
-EngineStatements::Outcome SqliteStatements::Run(const QString& sql, Answer& answer,
+EngineStatements::Outcome SqliteStatements::Run(const SqlStatement& statement, Answer& answer,
                                                 AnswerBound& bound, QSqlError& error) {
-    const std::optional<TemplateLiterals> found = LiteralsToBind(sql);
-    if (!found) return Outcome::Declined;
-    found->WriteText(sql, templateText_);
-    Statement* statement = Prepared(templateText_);
-    if (!statement) return Outcome::Declined;
-    sqlite3_stmt* prepared = statement->handle;
+    Statement* prepared = Prepared(statement);
+    if (!prepared) return Outcome::Declined;
+    sqlite3_stmt* handle = prepared->handle;
     Outcome outcome = Outcome::Declined;
     {
-        ResetAfterwards reset(prepared);
-        Bind(prepared, sql, *found);
-        outcome = Step(*statement, answer, bound, error);
+        ResetAfterwards reset(handle);
+        Bind(handle, statement.Values());
+        outcome = Step(*prepared, answer, bound, error);
     }
     // Another connection changed the schema so that the statement no longer prepares: nothing
     // ran, and the text gives its own failure.
-    if (outcome == Outcome::Failed && answer.fieldNames.isEmpty() && sqlite3_expired(prepared)) {
-        sqlite3_finalize(prepared);
-        prepared_.remove(templateText_);
+    if (outcome == Outcome::Failed && answer.fieldNames.isEmpty() && sqlite3_expired(handle)) {
+        sqlite3_finalize(handle);
+        prepared_.remove(statement.Sql());
         return Outcome::Declined;
     }
     return outcome;
@@ -202,26 +213,23 @@ EngineStatements::Outcome SqliteStatements::Run(const QString& sql, Answer& answ
 
 // SQLite keeps the values in UTF-8 and would translate each bound in UTF-16 itself: an ASCII
 // value is bound in UTF-8 from storage that lives until the statement is reset, any other where
-// it stands in the text, which outlives the run; only a value with doubled quotes is copied.
-void SqliteStatements::Bind(sqlite3_stmt* statement, const QString& sql,
-                            const TemplateLiterals& found) {
-    if (asciiValues_.size() < size_t(sql.size())) asciiValues_.resize(size_t(sql.size()));
+// it stands in the statement, which outlives the run.
+void SqliteStatements::Bind(sqlite3_stmt* statement, const QList<SqlValue>& values) {
+    // One more than the values need: an empty text is bound from storage, never as a null.
+    size_t characters = 1;
+    for (const SqlValue& value : values) characters += size_t(value.text.size());
+    if (asciiValues_.size() < characters) asciiValues_.resize(characters);
     char* ascii = asciiValues_.data();
-    for (int i = 0; i < found.literals.size(); ++i) {
-        const TemplateLiterals::Literal& literal = found.literals.at(i);
-        if (literal.doubledQuotes) {
-            const QString value = literal.Value(sql);
-            sqlite3_bind_text16(statement, i + 1, value.constData(),
-                                int(value.size() * sizeof(QChar)), SQLITE_TRANSIENT);
-            continue;
-        }
-        const QStringView value = literal.Quoted(sql);
-        if (Narrowed(value, ascii)) {
+    for (int i = 0; i < values.size(); ++i) {
+        const QString& value = values.at(i).text;
+        if (values.at(i).kind == SqlValue::Kind::Number) {
+            BindNumber(statement, i + 1, value);
+        } else if (Narrowed(value, ascii)) {
             sqlite3_bind_text(statement, i + 1, ascii, int(value.size()), SQLITE_STATIC);
             ascii += value.size();
         } else {
-            sqlite3_bind_text16(statement, i + 1, value.data(), int(value.size() * sizeof(QChar)),
-                                SQLITE_STATIC);
+            sqlite3_bind_text16(statement, i + 1, value.constData(),
+                                int(value.size() * sizeof(QChar)), SQLITE_STATIC);
         }
     }
 }

@@ -11,8 +11,9 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 // The statements of one SQLite connection, prepared once through the sqlite3 library on the
-// handle QtSql opened and run again with their literals bound as texts. Values, field names and
-// failures are taken from the engine as QSQLITE takes them, so a reader cannot tell the two apart.
+// handle QtSql opened and run again with their values bound: texts as texts, numbers as the
+// integer or real the same digits written in the text would be. Values, field names and failures
+// are taken from the engine as QSQLITE takes them, so a reader cannot tell the two apart.
 class SqliteStatements final : public EngineStatements {
   public:
     explicit SqliteStatements(sqlite3* db);
@@ -20,7 +21,8 @@ class SqliteStatements final : public EngineStatements {
     SqliteStatements(const SqliteStatements&) = delete;
     SqliteStatements& operator=(const SqliteStatements&) = delete;
 
-    Outcome Run(const QString& sql, Answer& answer, AnswerBound& bound, QSqlError& error) override;
+    Outcome Run(const SqlStatement& statement, Answer& answer, AnswerBound& bound,
+                QSqlError& error) override;
     // SQLite's one writer slot is the turn: BEGIN IMMEDIATE, waiting `wait` for it instead of
     // the connection's usual wait.
     Outcome BeginTurn(qint64 turn, std::chrono::milliseconds wait, QSqlError& error) override;
@@ -37,9 +39,9 @@ class SqliteStatements final : public EngineStatements {
         int namedAt = -1;
     };
 
-    // The statement prepared for the template text; nullptr when the text does not prepare.
-    Statement* Prepared(const QString& text);
-    void Bind(sqlite3_stmt* statement, const QString& sql, const TemplateLiterals& found);
+    // The statement prepared for the statement's SQL; nullptr when it does not prepare.
+    Statement* Prepared(const SqlStatement& statement);
+    void Bind(sqlite3_stmt* statement, const QList<SqlValue>& values);
     Outcome Step(Statement& statement, Answer& answer, AnswerBound& bound, QSqlError& error);
     const QStringList& FieldNames(Statement& statement);
 
@@ -49,6 +51,5 @@ class SqliteStatements final : public EngineStatements {
     sqlite3_stmt* beginImmediate_ = nullptr;
     QHash<QString, Statement> prepared_;
     QSet<QString> unpreparable_;
-    QString templateText_;           // the last statement's template, its storage kept for the next
     std::vector<char> asciiValues_;  // the bound ASCII values of the running statement
 };

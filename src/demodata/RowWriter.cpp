@@ -7,7 +7,7 @@
 
 namespace {
 
-QString SqlValue(const QVariant& value) {
+QString LiteralOf(const QVariant& value) {
     if (value.typeId() == QMetaType::QString) return u'\'' + QuoteDoubled(value.toString()) + u'\'';
     if (value.typeId() == QMetaType::Int || value.typeId() == QMetaType::LongLong)
         return QString::number(value.toLongLong());
@@ -23,7 +23,7 @@ RowWriter::RowWriter(Gateway& db, const QString& table, const QStringList& colum
 
 void RowWriter::Add(const QVariantList& values) {
     QStringList texts;
-    for (const QVariant& value : values) texts.append(SqlValue(value));
+    for (const QVariant& value : values) texts.append(LiteralOf(value));
     pending_.append(u'(' + texts.join(u',') + u')');
     ++count_;
     if (pending_.size() >= RowsPerStatement) Flush();

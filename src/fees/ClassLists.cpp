@@ -1,45 +1,40 @@
 #include "ClassLists.h"
 
-#include <QStringBuilder>
-
 #include "data/Gateway.h"
 #include "data/Queries.h"
 #include "data/ResultRows.h"
 #include "text/TextRoutines.h"
 
-QString ClassListStatement(const QString& branch, const QString& feeMonth, bool onRoll) {
-    const QString f = QuoteDoubled(feeMonth);
-    QString sql = QStringLiteral("select CLASS_KEY,CLASS_NAME_CHI from TFM02 ") +
-                  QStringLiteral(" where BRANCH= ") + SqlLiteral(branch);
+SqlStatement ClassListStatement(const QString& branch, const QString& feeMonth, bool onRoll) {
+    SqlStatement sql;
+    sql << u"select CLASS_KEY,CLASS_NAME_CHI from TFM02  where BRANCH= " << SqlText{NzText(branch)};
     if (onRoll)
-        sql += QStringLiteral(" AND {FN SUBSTRING(ST_DATE,1,6)}<='") + f + QStringLiteral("'") +
-               QStringLiteral(" AND (END_DATE = '' OR END_DATE = '0' ") +
-               QStringLiteral(" OR (({FN SUBSTRING(END_DATE,1,6)}>'") + f + QStringLiteral("'") +
-               QStringLiteral(" AND {FN SUBSTRING(END_DATE,7,2)}='01') ") +
-               QStringLiteral(" OR ({FN SUBSTRING(END_DATE,1,6)}>='") + f + QStringLiteral("'") +
-               QStringLiteral(" AND {FN SUBSTRING(END_DATE,7,2)}<>'01'))) ");
+        sql << u" AND {FN SUBSTRING(ST_DATE,1,6)}<=" << SqlText{feeMonth}
+            << u" AND (END_DATE = '' OR END_DATE = '0'  OR (({FN SUBSTRING(END_DATE,1,6)}>"
+            << SqlText{feeMonth}
+            << u" AND {FN SUBSTRING(END_DATE,7,2)}='01')  OR ({FN SUBSTRING(END_DATE,1,6)}>="
+            << SqlText{feeMonth} << u" AND {FN SUBSTRING(END_DATE,7,2)}<>'01'))) ";
     else
-        sql += QStringLiteral(" AND STATUS_CODE = '2' ");
-    return sql + QStringLiteral(" order by CLASS_YEAR DESC,CLASS_NO");
+        sql << u" AND STATUS_CODE = '2' ";
+    sql << u" order by CLASS_YEAR DESC,CLASS_NO";
+    return sql;
 }
 
-// Joined with % into one allocation: the statement is built at every class chosen.
-QString RosterStatement(const QString& branch, const QString& classKey, const QString& feeMonth) {
-    const QString b = QuoteDoubled(branch);
-    const QString c = QuoteDoubled(classKey);
-    const QString f = QuoteDoubled(feeMonth);
-    return QStringLiteral("Select distinct ") % QStringLiteral(" A.STUD_NO, ") %
-           QStringLiteral(
-               " (SELECT MAX(NAME_CHI) From TFM01 WHERE STUD_NO=A.STUD_NO and branch=A.branch),") %
-           QStringLiteral(" (SELECT MAX(ST_DATE) FROM TFT02 WHERE BRANCH='") % b %
-           QStringLiteral("' AND STUD_NO=A.STUD_NO AND CLASS_NO='") % c % QStringLiteral("')") %
-           QStringLiteral(" FROM TFT02 A") % QStringLiteral(" WHERE A.BRANCH='") % b %
-           QStringLiteral("' ") % QStringLiteral(" AND A.CLASS_NO='") % c % QStringLiteral("' ") %
-           QStringLiteral(" AND ((A.STATUS_CODE='0' ") %
-           QStringLiteral(" AND {FN SUBSTRING(A.ST_DATE,1,6)}<='") % f % QStringLiteral("') ") %
-           QStringLiteral(" OR (A.STATUS_CODE<>'0' AND A.UPDATE_DATE <> '' ") %
-           QStringLiteral(" AND {FN SUBSTRING(A.UPDATE_DATE,1,6)}>'") % f % QStringLiteral("')) ") %
-           QStringLiteral(" Order By A.STUD_NO ");
+// Every value a parameter, the subquery's too: PostgreSQL then plans the statement once for
+// every class and month, where literals in the select list would have it planned anew each time.
+SqlStatement RosterStatement(const QString& branch, const QString& classKey,
+                             const QString& feeMonth) {
+    SqlStatement sql;
+    sql << u"Select distinct  A.STUD_NO,  (SELECT MAX(NAME_CHI) From TFM01 WHERE "
+           u"STUD_NO=A.STUD_NO and branch=A.branch), (SELECT MAX(ST_DATE) FROM TFT02 WHERE BRANCH="
+        << SqlText{branch} << u" AND STUD_NO=A.STUD_NO AND CLASS_NO=" << SqlText{classKey}
+        << u") FROM TFT02 A WHERE A.BRANCH=" << SqlText{branch} << u"  AND A.CLASS_NO="
+        << SqlText{classKey} << u"  AND ((A.STATUS_CODE='0'  AND {FN SUBSTRING(A.ST_DATE,1,6)}<="
+        << SqlText{feeMonth}
+        << u")  OR (A.STATUS_CODE<>'0' AND A.UPDATE_DATE <> ''  AND "
+           u"{FN SUBSTRING(A.UPDATE_DATE,1,6)}>"
+        << SqlText{feeMonth} << u"))  Order By A.STUD_NO ";
+    return sql;
 }
 
 QList<ClassEntry> ReadClassList(Gateway& db, const QString& branch, const QString& feeMonth,

@@ -3,11 +3,13 @@
 #include <QList>
 #include <QString>
 
+#include "data/SqlStatement.h"
+
 class Gateway;
 
 // The class statement: the branch's classes running in the fee month ("YYYYMM"), or the closed
 // ones, by class year (latest first) and class number.
-QString ClassListStatement(const QString& branch, const QString& feeMonth, bool onRoll);
+SqlStatement ClassListStatement(const QString& branch, const QString& feeMonth, bool onRoll);
 
 // A class of the fee month's class list: its key and name.
 struct ClassEntry {
@@ -20,7 +22,8 @@ QList<ClassEntry> ReadClassList(Gateway& db, const QString& branch, const QStrin
 
 // The roster statement: each student of the class once, by student number, whose enrolment
 // is current and began by the fee month, or ended after it.
-QString RosterStatement(const QString& branch, const QString& classKey, const QString& feeMonth);
+SqlStatement RosterStatement(const QString& branch, const QString& classKey,
+                             const QString& feeMonth);
 // Students of the class roster of the fee month ("YYYYMM"): number and name.
 struct RosterEntry {
     QString studNo;

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "StudentMonth.h"
+#include "data/SqlStatement.h"
 
 class Gateway;
 
@@ -32,23 +33,23 @@ struct StoredLine {
     QString lineRemark;
 };
 
-QString DeleteLines(const QString& branch, const StudentMonth& key);
+SqlStatement DeleteLines(const QString& branch, const StudentMonth& key);
 // `remark` is the student month's remark, written into every line.
-QString InsertLine(const QString& branch, const StudentMonth& key, const StoredLine& line,
-                   const QString& remark, const QString& user, const Stamp& stamp);
-QString DeleteSummary(const QString& branch, const StudentMonth& key, const QString& way);
+SqlStatement InsertLine(const QString& branch, const StudentMonth& key, const StoredLine& line,
+                        const QString& remark, const QString& user, const Stamp& stamp);
+SqlStatement DeleteSummary(const QString& branch, const StudentMonth& key, const QString& way);
 
 // The summary row of a fee way from the stored lines: the ordinary row (paid: the paid
 // amount) sums every kind but "Z3", the "Z3" row (paid: none) the "Z3" lines.
-QString InsertSummary(const QString& branch, const StudentMonth& key, const QString& way,
-                      const QString& user, const Stamp& stamp, const std::optional<QString>& paid);
+SqlStatement InsertSummary(const QString& branch, const StudentMonth& key, const QString& way,
+                           const QString& user, const Stamp& stamp,
+                           const std::optional<double>& paid);
 
 // The paid amount of TFT09 for the student month, of one fee way or of all, to whole units.
 double PaidAmount(Gateway& db, const QString& branch, const StudentMonth& key,
                   const QString& way = {});
 
 // The rebuild of one fee way's summary rows: its rows deleted, the ordinary row and the "Z3"
-// row inserted from the stored lines, the paid amount read now. `now` is read for each insert.
-QStringList SummaryRebuild(Gateway& db, const QString& branch, const StudentMonth& key,
-                           const QString& way, const QString& user,
-                           const std::function<QDateTime()>& now);
+// row inserted from the stored lines, the paid amount read now.
+SqlStatements SummaryRebuild(Gateway& db, const QString& branch, const StudentMonth& key,
+                             const QString& way, const QString& user, const Stamp& stamp);

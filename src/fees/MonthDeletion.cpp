@@ -6,21 +6,21 @@
 
 namespace {
 
-QString DeleteFrom(const QString& table, const QString& branch, const StudentMonth& key) {
-    return QStringLiteral("Delete From ") + table + u' ' + QStringLiteral(" Where STUD_NO = '") +
-           QuoteDoubled(key.StudNo) + QStringLiteral("' ") + QStringLiteral(" AND BRANCH='") +
-           QuoteDoubled(branch) + QStringLiteral("' ") + QStringLiteral(" AND CLASS_NO = '") +
-           QuoteDoubled(key.ClassKey) + QStringLiteral("' ") + QStringLiteral(" AND FEE_YM = '") +
-           QuoteDoubled(key.FeeMonth) + QStringLiteral("' ");
+SqlStatement DeleteFrom(QStringView table, const QString& branch, const StudentMonth& key) {
+    SqlStatement sql;
+    sql << u"Delete From " << table << u"  Where STUD_NO = " << SqlText{key.StudNo}
+        << u"  AND BRANCH=" << SqlText{branch} << u"  AND CLASS_NO = " << SqlText{key.ClassKey}
+        << u"  AND FEE_YM = " << SqlText{key.FeeMonth} << u" ";
+    return sql;
 }
 
 }  // namespace
 
-QStringList StudentMonthDeletion(Gateway& db, const QString& branch, const StudentMonth& key) {
-    QStringList writes;
+SqlStatements StudentMonthDeletion(Gateway& db, const QString& branch, const StudentMonth& key) {
+    SqlStatements writes;
     if (StoredZ1Lines(db, branch, key) > 0)
         writes.append(ResetProcessingFlag(branch, key.ClassKey, key.StudNo));
-    writes.append(DeleteFrom(QStringLiteral("TFT08"), branch, key));
-    writes.append(DeleteFrom(QStringLiteral("TFM05"), branch, key));
+    writes.append(DeleteFrom(u"TFT08", branch, key));
+    writes.append(DeleteFrom(u"TFM05", branch, key));
     return writes;
 }

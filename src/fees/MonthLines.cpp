@@ -25,16 +25,14 @@ StoredLine MonthLine::Stored(int seq, const QString& storedKind) const {
 }
 
 // The kind is matched to TFC05 as the fee screen's own fee-line statement matches it.
-QString MonthLinesStatement(const QString& branch, const StudentMonth& key) {
-    const QString b = QuoteDoubled(branch);
-    return QStringLiteral(
-               "SELECT A.FEE_KIND,B.FEE_KIND,B.FEE_KIND_DESC,A.FEE_WAY,A.FEE_AMT,A.DISC_AMT,"
-               "A.REMK,A.REMK2 FROM TFT08 A LEFT JOIN TFC05 B ON B.BRANCH='") +
-           b + QStringLiteral("' AND A.FEE_KIND=B.FEE_KIND WHERE A.BRANCH='") + b +
-           QStringLiteral("' AND A.STUD_NO='") + QuoteDoubled(key.StudNo) +
-           QStringLiteral("' AND A.CLASS_NO='") + QuoteDoubled(key.ClassKey) +
-           QStringLiteral("' AND A.FEE_YM='") + QuoteDoubled(key.FeeMonth) +
-           QStringLiteral("' ORDER BY A.FEE_WAY,A.FEE_KIND");
+SqlStatement MonthLinesStatement(const QString& branch, const StudentMonth& key) {
+    SqlStatement sql;
+    sql << u"SELECT A.FEE_KIND,B.FEE_KIND,B.FEE_KIND_DESC,A.FEE_WAY,A.FEE_AMT,A.DISC_AMT,"
+           u"A.REMK,A.REMK2 FROM TFT08 A LEFT JOIN TFC05 B ON B.BRANCH="
+        << SqlText{branch} << u" AND A.FEE_KIND=B.FEE_KIND WHERE A.BRANCH=" << SqlText{branch}
+        << u" AND A.STUD_NO=" << SqlText{key.StudNo} << u" AND A.CLASS_NO=" << SqlText{key.ClassKey}
+        << u" AND A.FEE_YM=" << SqlText{key.FeeMonth} << u" ORDER BY A.FEE_WAY,A.FEE_KIND";
+    return sql;
 }
 
 QList<MonthLine> ReadMonthLines(Gateway& db, const QString& branch, const StudentMonth& key) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/SqlStatement.h"
+
 #include <QList>
 #include <QString>
 
@@ -30,7 +32,7 @@ struct MonthLine {
 };
 
 // Every stored line of the student month, in the fee screen's order (fee way, fee kind).
-QString MonthLinesStatement(const QString& branch, const StudentMonth& key);
+SqlStatement MonthLinesStatement(const QString& branch, const StudentMonth& key);
 QList<MonthLine> ReadMonthLines(Gateway& db, const QString& branch, const StudentMonth& key);
 
 // The fee month before `feeMonth` ("YYYYMM").

@@ -21,6 +21,6 @@ struct MonthFees {
 // The save's writes for the month: the processing flag set back when a stored "Z1" line goes,
 // the lines replaced, the summary rows of fee ways 1, 2 and 3 rebuilt. Reads what it needs (the
 // stored "Z1" lines, the paid amounts), so build it in the month's turn (WriteStudentMonth).
-QStringList StudentMonthWrites(Gateway& db, const QString& branch, const StudentMonth& key,
-                               const MonthFees& fees, const QString& user,
-                               const std::function<QDateTime()>& now);
+SqlStatements StudentMonthWrites(Gateway& db, const QString& branch, const StudentMonth& key,
+                                 const MonthFees& fees, const QString& user,
+                                 const std::function<QDateTime()>& now);

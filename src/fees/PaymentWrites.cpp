@@ -10,15 +10,13 @@
 
 namespace {
 
-QString Quoted(const QString& value) {
-    return u'\'' + QuoteDoubled(value) + u'\'';
-}
-
 // The ordinary summary row's PAY_AMT: the sum of the way's payments as they now stand.
-QString PaidSumUpdate(const QString& branch, const FeeWayKey& key) {
-    return QStringLiteral("UPDATE TFM05 SET PAY_AMT=(SELECT COALESCE(SUM(PAY_AMT),0) FROM TFT09") +
-           FeeWayCondition(branch, key) + QStringLiteral(")") + FeeWayCondition(branch, key) +
-           QStringLiteral(" AND (MODIFY_ID IS NULL OR MODIFY_ID<>'Z3')");
+SqlStatement PaidSumUpdate(const QString& branch, const FeeWayKey& key) {
+    SqlStatement sql;
+    sql << u"UPDATE TFM05 SET PAY_AMT=(SELECT COALESCE(SUM(PAY_AMT),0) FROM TFT09"
+        << FeeWayCondition(branch, key) << u")" << FeeWayCondition(branch, key)
+        << u" AND (MODIFY_ID IS NULL OR MODIFY_ID<>'Z3')";
+    return sql;
 }
 
 std::optional<Receivable> ReadWay(Gateway& db, const QString& branch, const FeeWayKey& key) {
@@ -37,7 +35,7 @@ QString NextSequence(const QList<Payment>& payments) {
 // them as one, a failure part-way is told, as the writes before it stand. In the remote mode
 // the service checks the reads of the turn again before it writes: when another program
 // changed the student's receivables or payments meanwhile, nothing is written.
-Refusal Write(Gateway& db, StudentMonthTransaction& tx, const QStringList& writes,
+Refusal Write(Gateway& db, StudentMonthTransaction& tx, const SqlStatements& writes,
               const QString& work) {
     try {
         if (!db.ExecuteStatements(writes))
@@ -50,23 +48,18 @@ Refusal Write(Gateway& db, StudentMonthTransaction& tx, const QStringList& write
     return std::nullopt;
 }
 
-QString PaymentInsert(const PostingClerk& clerk, const FeeWayKey& key, const QString& seq,
-                      double amount, const QString& payDate) {
-    const QStringList values = {Quoted(clerk.branch),
-                                Quoted(key.month.ClassKey),
-                                Quoted(key.month.FeeMonth),
-                                Quoted(key.month.StudNo),
-                                Quoted(key.way),
-                                Quoted(seq),
-                                PlainNumber(amount),
-                                Quoted(payDate),
-                                Quoted(clerk.user),
-                                Quoted(clerk.now.toString(QStringLiteral("yyyyMMdd"))),
-                                Quoted(clerk.now.toString(QStringLiteral("HHmmss")))};
-    return QStringLiteral(
-               "INSERT INTO TFT09 (BRANCH,CLASS_NO,FEE_YM,STUD_NO,FEE_WAY,PAY_SEQ,"
-               "PAY_AMT,PAY_DATE,ENTRY_ID,ENTRY_DATE,ENTRY_TIME) VALUES (") +
-           values.join(u',') + u')';
+SqlStatement PaymentInsert(const PostingClerk& clerk, const FeeWayKey& key, const QString& seq,
+                           double amount, const QString& payDate) {
+    SqlStatement sql;
+    sql << u"INSERT INTO TFT09 (BRANCH,CLASS_NO,FEE_YM,STUD_NO,FEE_WAY,PAY_SEQ,"
+           u"PAY_AMT,PAY_DATE,ENTRY_ID,ENTRY_DATE,ENTRY_TIME) VALUES ("
+        << SqlText{clerk.branch} << u"," << SqlText{key.month.ClassKey} << u","
+        << SqlText{key.month.FeeMonth} << u"," << SqlText{key.month.StudNo} << u","
+        << SqlText{key.way} << u"," << SqlText{seq} << u"," << SqlNumber{amount} << u","
+        << SqlText{payDate} << u"," << SqlText{clerk.user} << u","
+        << SqlText{clerk.now.toString(QStringLiteral("yyyyMMdd"))} << u","
+        << SqlText{clerk.now.toString(QStringLiteral("HHmmss"))} << u")";
+    return sql;
 }
 
 }  // namespace
@@ -91,7 +84,8 @@ Refusal DeletePaymentInTurn(Gateway& db, const QString& branch, const FeeWayKey&
                             const Payment& payment) {
     StudentMonthTransaction tx(db, branch, key.month.ClassKey, key.month.FeeMonth,
                                key.month.StudNo);
-    const QString remove = QStringLiteral("DELETE FROM TFT09") + FeeWayCondition(branch, key) +
-                           QStringLiteral(" AND PAY_SEQ=") + Quoted(payment.seq);
+    SqlStatement remove;
+    remove << u"DELETE FROM TFT09" << FeeWayCondition(branch, key) << u" AND PAY_SEQ="
+           << SqlText{payment.seq};
     return Write(db, tx, {remove, PaidSumUpdate(branch, key)}, QStringLiteral("刪除入帳"));
 }

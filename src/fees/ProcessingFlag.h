@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "data/SqlStatement.h"
+
 class Gateway;
 struct StudentMonth;
 
@@ -12,4 +14,5 @@ struct StudentMonth;
 int StoredZ1Lines(Gateway& db, const QString& branch, const StudentMonth& key);
 
 // ResetProcessingFlag: the student's flags of the class go from "Y" to "N", in every month.
-QString ResetProcessingFlag(const QString& branch, const QString& classNo, const QString& studNo);
+SqlStatement ResetProcessingFlag(const QString& branch, const QString& classNo,
+                                 const QString& studNo);

@@ -10,24 +10,30 @@
 
 namespace {
 
-QString StudentCondition(const QString& branch, const QString& studNo) {
-    return QStringLiteral(" WHERE BRANCH=") + SqlLiteral(branch) +
-           QStringLiteral(" AND STUD_NO='") + QuoteDoubled(studNo) + QStringLiteral("'");
+SqlStatement StudentCondition(const QString& branch, const QString& studNo) {
+    SqlStatement condition;
+    condition << u" WHERE BRANCH=" << SqlText{NzText(branch)} << u" AND STUD_NO="
+              << SqlText{studNo};
+    return condition;
 }
 
 // The ordinary row and the "Z3" row (MODIFY_ID 'Z3') of each way, summed apart.
-QString SummaryStatement(const QString& branch, const QString& studNo) {
-    return QStringLiteral("SELECT FEE_YM,CLASS_NO,FEE_WAY,") +
-           QStringLiteral("SUM(CASE WHEN MODIFY_ID='Z3' THEN 0 ELSE COLL_AMT END),") +
-           QStringLiteral("SUM(CASE WHEN MODIFY_ID='Z3' THEN COLL_AMT ELSE 0 END),") +
-           QStringLiteral("SUM(CASE WHEN MODIFY_ID='Z3' THEN 0 ELSE 1 END)") +
-           QStringLiteral(" FROM TFM05") + StudentCondition(branch, studNo) +
-           QStringLiteral(" GROUP BY FEE_YM,CLASS_NO,FEE_WAY");
+SqlStatement SummaryStatement(const QString& branch, const QString& studNo) {
+    SqlStatement sql;
+    sql << u"SELECT FEE_YM,CLASS_NO,FEE_WAY,"
+           u"SUM(CASE WHEN MODIFY_ID='Z3' THEN 0 ELSE COLL_AMT END),"
+           u"SUM(CASE WHEN MODIFY_ID='Z3' THEN COLL_AMT ELSE 0 END),"
+           u"SUM(CASE WHEN MODIFY_ID='Z3' THEN 0 ELSE 1 END)"
+           u" FROM TFM05"
+        << StudentCondition(branch, studNo) << u" GROUP BY FEE_YM,CLASS_NO,FEE_WAY";
+    return sql;
 }
 
-QString PostedStatement(const QString& branch, const QString& studNo) {
-    return QStringLiteral("SELECT FEE_YM,CLASS_NO,FEE_WAY,SUM(PAY_AMT) FROM TFT09") +
-           StudentCondition(branch, studNo) + QStringLiteral(" GROUP BY FEE_YM,CLASS_NO,FEE_WAY");
+SqlStatement PostedStatement(const QString& branch, const QString& studNo) {
+    SqlStatement sql;
+    sql << u"SELECT FEE_YM,CLASS_NO,FEE_WAY,SUM(PAY_AMT) FROM TFT09"
+        << StudentCondition(branch, studNo) << u" GROUP BY FEE_YM,CLASS_NO,FEE_WAY";
+    return sql;
 }
 
 // Latest month first, then class and way.
@@ -67,16 +73,17 @@ QList<Receivable> ReadReceivables(Gateway& db, const QString& branch, const QStr
     return list;
 }
 
-QString FeeWayCondition(const QString& branch, const FeeWayKey& key) {
-    return QStringLiteral(" WHERE ") + StudentMonthCondition(branch, key.month) +
-           QStringLiteral(" AND FEE_WAY='") + QuoteDoubled(key.way) + QStringLiteral("'");
+SqlStatement FeeWayCondition(const QString& branch, const FeeWayKey& key) {
+    SqlStatement condition;
+    condition << u" WHERE " << StudentMonthCondition(branch, key.month) << u" AND FEE_WAY="
+              << SqlText{key.way};
+    return condition;
 }
 
 QList<Payment> ReadPayments(Gateway& db, const QString& branch, const FeeWayKey& key) {
-    const QString sql =
-        QStringLiteral(
-            "SELECT PAY_SEQ,PAY_AMT,PAY_DATE,ENTRY_ID,ENTRY_DATE,ENTRY_TIME FROM TFT09") +
-        FeeWayCondition(branch, key) + QStringLiteral(" ORDER BY PAY_SEQ");
+    SqlStatement sql;
+    sql << u"SELECT PAY_SEQ,PAY_AMT,PAY_DATE,ENTRY_ID,ENTRY_DATE,ENTRY_TIME FROM TFT09"
+        << FeeWayCondition(branch, key) << u" ORDER BY PAY_SEQ";
     QList<Payment> payments;
     ForEachRow(db, sql, [&](const SharedResultSet& row) {
         payments.append({NzText(row.Field(0)), Amount(row, 1), NzText(row.Field(2)),
@@ -86,6 +93,7 @@ QList<Payment> ReadPayments(Gateway& db, const QString& branch, const FeeWayKey&
 }
 
 QString StudentName(Gateway& db, const QString& branch, const QString& studNo) {
-    return QueryScalar(
-        db, QStringLiteral("SELECT NAME_CHI FROM TFM01") + StudentCondition(branch, studNo));
+    SqlStatement sql;
+    sql << u"SELECT NAME_CHI FROM TFM01" << StudentCondition(branch, studNo);
+    return QueryScalar(db, sql);
 }

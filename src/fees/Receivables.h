@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/SqlStatement.h"
+
 #include <QList>
 #include <QString>
 
@@ -43,7 +45,7 @@ QList<Payment> ReadPayments(Gateway& db, const QString& branch, const FeeWayKey&
 
 // " WHERE BRANCH=... AND CLASS_NO=... AND FEE_YM=... AND STUD_NO=... AND FEE_WAY=..." of the
 // way's rows in TFM05 and TFT09.
-QString FeeWayCondition(const QString& branch, const FeeWayKey& key);
+SqlStatement FeeWayCondition(const QString& branch, const FeeWayKey& key);
 
 // The student's name in the branch; empty when the branch has no such student.
 QString StudentName(Gateway& db, const QString& branch, const QString& studNo);

@@ -1,10 +1,9 @@
 #include "StudentMonth.h"
 
-#include "data/Queries.h"
-
-QString StudentMonthCondition(const QString& branch, const StudentMonth& key) {
-    return QStringLiteral("BRANCH='") + QuoteDoubled(branch) + QStringLiteral("' AND CLASS_NO='") +
-           QuoteDoubled(key.ClassKey) + QStringLiteral("' AND FEE_YM='") +
-           QuoteDoubled(key.FeeMonth) + QStringLiteral("' AND STUD_NO='") +
-           QuoteDoubled(key.StudNo) + u'\'';
+SqlStatement StudentMonthCondition(const QString& branch, const StudentMonth& key) {
+    SqlStatement condition;
+    condition << u"BRANCH=" << SqlText{branch} << u" AND CLASS_NO=" << SqlText{key.ClassKey}
+              << u" AND FEE_YM=" << SqlText{key.FeeMonth} << u" AND STUD_NO="
+              << SqlText{key.StudNo};
+    return condition;
 }

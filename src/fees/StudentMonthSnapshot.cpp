@@ -5,13 +5,16 @@
 
 namespace {
 
-QString Where(const QString& branch, const StudentMonth& key) {
-    return QStringLiteral(" WHERE ") + StudentMonthCondition(branch, key);
+// One of the month's queries: its select list and table, the month's rows, what follows.
+SqlStatement MonthQuery(QStringView selectFrom, const QString& branch, const StudentMonth& key,
+                        QStringView rest) {
+    SqlStatement sql;
+    sql << selectFrom << u" WHERE " << StudentMonthCondition(branch, key) << rest;
+    return sql;
 }
 
-StudentMonthSnapshot::Rows Read(Gateway& db, const QString& query) {
-    QString sql = query;
-    db.OpenResultSet(sql);
+StudentMonthSnapshot::Rows Read(Gateway& db, const SqlStatement& query) {
+    db.OpenResultSet(query);
     StudentMonthSnapshot::Rows rows = db.ResultSet()->Rows();
     db.ReleaseDataObjects();
     return rows;
@@ -36,34 +39,35 @@ StudentMonthParts StudentMonthSnapshot::DifferencesFrom(const StudentMonthSnapsh
     return parts;
 }
 
-QString StudentMonthLinesQuery(const QString& branch, const StudentMonth& key) {
-    return QStringLiteral(
-               "SELECT DATA_SEQ,FEE_KIND,FEE_WAY,FEE_AMT,DISC_AMT,ADJ_AMT,REMK,REMK2,ENTRY_ID,"
-               "ENTRY_DATE,ENTRY_TIME,MODIFY_ID,MODIFY_DATE,MODIFY_TIME FROM TFT08") +
-           Where(branch, key) + QStringLiteral(" ORDER BY DATA_SEQ");
+SqlStatement StudentMonthLinesQuery(const QString& branch, const StudentMonth& key) {
+    return MonthQuery(
+        u"SELECT DATA_SEQ,FEE_KIND,FEE_WAY,FEE_AMT,DISC_AMT,ADJ_AMT,REMK,REMK2,ENTRY_ID,"
+        u"ENTRY_DATE,ENTRY_TIME,MODIFY_ID,MODIFY_DATE,MODIFY_TIME FROM TFT08",
+        branch, key, u" ORDER BY DATA_SEQ");
 }
 
 // TFM05 has no key: the rows are ordered by every column, so equal months answer alike.
-QString StudentMonthSummaryQuery(const QString& branch, const StudentMonth& key) {
-    return QStringLiteral(
-               "SELECT FEE_WAY,MODIFY_ID,COLL_AMT,PAY_AMT,MONTH_COLL_AMT,MONTH_PAY_AMT,ACCT_EMP,"
-               "ENTRY_ID,ENTRY_DATE,ENTRY_TIME,MODIFY_DATE,MODIFY_TIME FROM TFM05") +
-           Where(branch, key) + QStringLiteral(" ORDER BY 1,2,3,4,5,6,7,8,9,10,11,12");
+SqlStatement StudentMonthSummaryQuery(const QString& branch, const StudentMonth& key) {
+    return MonthQuery(
+        u"SELECT FEE_WAY,MODIFY_ID,COLL_AMT,PAY_AMT,MONTH_COLL_AMT,MONTH_PAY_AMT,ACCT_EMP,"
+        u"ENTRY_ID,ENTRY_DATE,ENTRY_TIME,MODIFY_DATE,MODIFY_TIME FROM TFM05",
+        branch, key, u" ORDER BY 1,2,3,4,5,6,7,8,9,10,11,12");
 }
 
-QString StudentMonthPaymentsQuery(const QString& branch, const StudentMonth& key) {
-    return QStringLiteral("SELECT FEE_WAY,SUM(PAY_AMT) FROM TFT09") + Where(branch, key) +
-           QStringLiteral(" GROUP BY FEE_WAY ORDER BY FEE_WAY");
+SqlStatement StudentMonthPaymentsQuery(const QString& branch, const StudentMonth& key) {
+    return MonthQuery(u"SELECT FEE_WAY,SUM(PAY_AMT) FROM TFT09", branch, key,
+                      u" GROUP BY FEE_WAY ORDER BY FEE_WAY");
 }
 
-QStringList StudentMonthQueries(const QString& branch, const StudentMonth& key) {
+SqlStatements StudentMonthQueries(const QString& branch, const StudentMonth& key) {
     return {StudentMonthLinesQuery(branch, key), StudentMonthSummaryQuery(branch, key),
             StudentMonthPaymentsQuery(branch, key)};
 }
 
 StudentMonthSnapshot ReadStudentMonth(Gateway& db, const QString& branch, const StudentMonth& key) {
     QVector<StudentMonthSnapshot::Rows> answers;
-    for (const QString& query : StudentMonthQueries(branch, key)) answers.append(Read(db, query));
+    for (const SqlStatement& query : StudentMonthQueries(branch, key))
+        answers.append(Read(db, query));
     return SnapshotOf(key, answers);
 }
 
@@ -74,7 +78,7 @@ StudentMonthSnapshot SnapshotOf(const StudentMonth& key,
 
 StudentMonthParts PartsReadBy(const QStringList& queries, const QString& branch,
                               const StudentMonth& key) {
-    const QStringList own = StudentMonthQueries(branch, key);
+    const QStringList own = Texts(StudentMonthQueries(branch, key));
     const StudentMonthPart parts[] = {StudentMonthPart::Lines, StudentMonthPart::Summary,
                                       StudentMonthPart::Payments};
     StudentMonthParts read;

@@ -2,8 +2,10 @@
 
 #include <QFlags>
 #include <QStringList>
+
 #include <QVariant>
 #include <QVector>
+#include "data/SqlStatement.h"
 
 #include "StudentMonth.h"
 
@@ -36,10 +38,10 @@ struct StudentMonthSnapshot {
 
 // The queries that read a snapshot, in the order of StudentMonthPart: lines, summary, payments.
 // The payments query is also what the fee screen shows as received.
-QString StudentMonthLinesQuery(const QString& branch, const StudentMonth& key);
-QString StudentMonthSummaryQuery(const QString& branch, const StudentMonth& key);
-QString StudentMonthPaymentsQuery(const QString& branch, const StudentMonth& key);
-QStringList StudentMonthQueries(const QString& branch, const StudentMonth& key);
+SqlStatement StudentMonthLinesQuery(const QString& branch, const StudentMonth& key);
+SqlStatement StudentMonthSummaryQuery(const QString& branch, const StudentMonth& key);
+SqlStatement StudentMonthPaymentsQuery(const QString& branch, const StudentMonth& key);
+SqlStatements StudentMonthQueries(const QString& branch, const StudentMonth& key);
 
 // Reads the snapshot now, inside the caller's transaction if one is open.
 StudentMonthSnapshot ReadStudentMonth(Gateway& db, const QString& branch, const StudentMonth& key);
@@ -48,6 +50,6 @@ StudentMonthSnapshot ReadStudentMonth(Gateway& db, const QString& branch, const 
 StudentMonthSnapshot SnapshotOf(const StudentMonth& key,
                                 const QVector<StudentMonthSnapshot::Rows>& answers);
 
-// The parts the named queries read; queries of none of them name no part.
+// The parts the queries named by their texts read; queries of none of them name no part.
 StudentMonthParts PartsReadBy(const QStringList& queries, const QString& branch,
                               const StudentMonth& key);

@@ -5,7 +5,7 @@
 
 StudentMonthWrite WriteStudentMonth(Gateway& db, const QString& branch, const StudentMonth& key,
                                     const StudentMonthSnapshot& shown,
-                                    const std::function<QStringList()>& writes,
+                                    const std::function<SqlStatements()>& writes,
                                     std::chrono::milliseconds wait) {
     using End = StudentMonthWrite::End;
     try {

@@ -36,5 +36,5 @@ struct StudentMonthWrite {
 // the first write, and the month is read back there too. Nothing is asked of the person here.
 StudentMonthWrite WriteStudentMonth(
     Gateway& db, const QString& branch, const StudentMonth& key, const StudentMonthSnapshot& shown,
-    const std::function<QStringList()>& writes,
+    const std::function<SqlStatements()>& writes,
     std::chrono::milliseconds wait = StudentMonthTransaction::DefaultWait);

@@ -49,9 +49,9 @@ std::optional<QHash<QString, QString>> ParseOptions(const QStringList& options) 
 
 // The keys of the branch's classes numbered `number` (CLASS_NO: "D01" of "114D01").
 QStringList KeysNumbered(RunContext& run, const QString& number) {
-    const QString sql = QStringLiteral("SELECT CLASS_KEY FROM TFM02 WHERE BRANCH=") +
-                        SqlLiteral(run.BranchCode) + QStringLiteral(" AND CLASS_NO=") +
-                        SqlLiteral(number);
+    SqlStatement sql;
+    sql << u"SELECT CLASS_KEY FROM TFM02 WHERE BRANCH=" << SqlText{NzText(run.BranchCode)}
+        << u" AND CLASS_NO=" << SqlText{NzText(number)};
     QStringList keys;
     ForEachRow(run.Db(), sql,
                [&](const SharedResultSet& row) { keys.append(NzText(row.Field(0))); });

@@ -26,11 +26,13 @@ QString UsualAmount(const QString& text) {
 
 }  // namespace
 
-QString PickerStatement(const QString& branch, const QString& prefix) {
-    QString sql = QStringLiteral("SELECT FEE_KIND,FEE_KIND_DESC FROM TFC05 WHERE BRANCH='") +
-                  QuoteDoubled(branch) + QStringLiteral("' AND {FN SUBSTRING(FEE_KIND,1,1)}<>'Z'");
-    if (!prefix.isEmpty()) sql += QStringLiteral(" AND FEE_KIND LIKE ") + SqlLiteral(prefix + u'%');
-    return sql + QStringLiteral(" ORDER BY FEE_KIND");
+SqlStatement PickerStatement(const QString& branch, const QString& prefix) {
+    SqlStatement sql;
+    sql << u"SELECT FEE_KIND,FEE_KIND_DESC FROM TFC05 WHERE BRANCH=" << SqlText{branch}
+        << u" AND {FN SUBSTRING(FEE_KIND,1,1)}<>'Z'";
+    if (!prefix.isEmpty()) sql << u" AND FEE_KIND LIKE " << SqlText{NzText(prefix + u'%')};
+    sql << u" ORDER BY FEE_KIND";
+    return sql;
 }
 
 // Listed before the line changes: when the list statement fails, the line stays as it was.
@@ -44,7 +46,7 @@ void PickerList::Open(int row, int gridColumn, const QString& cellText) {
     context_.state.PickerColumn = static_cast<short>(gridColumn);
 }
 
-void PickerList::LoadPickerList(const QString& statement) {
+void PickerList::LoadPickerList(const SqlStatement& statement) {
     QList<PickerEntry> entries;
     ForEachRow(context_.db, statement, [&](const SharedResultSet& row) {
         entries.append({NzText(row.Field(0)), NzText(row.Field(1))});

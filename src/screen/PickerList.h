@@ -3,6 +3,8 @@
 #include <QString>
 #include <optional>
 
+#include "data/SqlStatement.h"
+
 struct ScreenContext;
 class CellAcceptance;
 class FeeLineTable;
@@ -11,7 +13,7 @@ class PickerModel;
 
 // The list statement: the branch's fee kinds whose code begins with prefix (all of them for
 // an empty prefix), never the codes the system gives (beginning with Z), by code.
-QString PickerStatement(const QString& branch, const QString& prefix);
+SqlStatement PickerStatement(const QString& branch, const QString& prefix);
 
 // The code picker of the fee kind cell: the fee kinds listed for what the cell holds, and the
 // choice of one written into the current fee line.
@@ -27,7 +29,7 @@ class PickerList {
 
     // The button of a grid column's cell in a table row was pressed; the cell showed text.
     void Open(int row, int gridColumn, const QString& cellText);
-    void LoadPickerList(const QString& statement);
+    void LoadPickerList(const SqlStatement& statement);
     // Takes list row (0-based) into the table row; the discount and line remark stay.
     void Choose(int pickerRow, int row);
     // The list closed without a choice: a text the person had typed into the cell is taken

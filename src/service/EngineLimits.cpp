@@ -6,9 +6,9 @@
 #include <QSet>
 #include <atomic>
 
+#include "ReceivedStatement.h"
 #include "data/DirectGateway.h"
 #include "data/EscapeTranslator.h"
-#include "data/StatementTemplate.h"
 
 namespace {
 
@@ -119,16 +119,16 @@ class SqliteLimits final : public EngineLimits {
     std::optional<QString> Refusal(const QString& sql) override {
         if (auto why = KindRefusal(sql, Dialect()))
             return why;  // also what the authorizer never sees
-        const QString text = TranslateOdbcEscapes(sql);
+        const QString text = TranslateOdbcEscapes(sql, Dialect());
         // Preparing costs more than running most of the suite's statements. Texts that differ
         // only in literals taken as bound values take the same actions, so one clean check of
         // their shared template, placeholders and all, holds for each of them.
-        if (const std::optional<TemplateLiterals> found = FindTemplateLiterals(text, true)) {
-            found->WriteText(text, shape_);
-            if (allowedShapes_.contains(shape_)) return std::nullopt;
-            if (Check(shape_) == Verdict::Allowed) {
+        if (const std::optional<SqlStatement> received = ReceivedStatement(text, Dialect())) {
+            const QString& shape = received->Sql();
+            if (allowedShapes_.contains(shape)) return std::nullopt;
+            if (Check(shape) == Verdict::Allowed) {
                 if (allowedShapes_.size() >= MaxShapes) allowedShapes_.clear();
-                allowedShapes_.insert(shape_);
+                allowedShapes_.insert(shape);
                 return std::nullopt;
             }
         }
@@ -245,7 +245,6 @@ class SqliteLimits final : public EngineLimits {
     sqlite3* db_;
     const StatementPolicy policy_;
     QSet<QString> allowedShapes_;  // templates checked clean on this connection
-    QString shape_;                // the template of the text checked last, its storage kept
     bool checking_ = false;        // only the worker's own thread touches these two
     bool denied_ = false;
     Deadline deadline_;
@@ -270,7 +269,7 @@ class PostgresLimits final : public EngineLimits {
 
     std::optional<QString> Refusal(const QString& sql) override {
         if (auto why = KindRefusal(sql, Dialect())) return why;
-        const QByteArray text = TranslateOdbcEscapes(sql).toUtf8();
+        const QByteArray text = TranslateOdbcEscapes(sql, Dialect()).toUtf8();
         PGresult* prepared = PQprepare(connection_, "", text.constData(), 0, nullptr);
         const bool several =
             PQresultStatus(prepared) == PGRES_FATAL_ERROR &&

@@ -5,8 +5,8 @@
 #include <memory>
 #include <optional>
 
-#include "SqlTokens.h"
 #include "SuiteStatements.h"
+#include "data/SqlTokens.h"
 
 class DirectGateway;
 

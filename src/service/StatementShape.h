@@ -3,7 +3,7 @@
 #include <QString>
 #include <optional>
 
-#include "SqlTokens.h"
+#include "data/SqlTokens.h"
 
 // A statement with its values taken out: every plain string literal written as '' and every
 // number as 0 (a minus sign run into a number where only a value can stand is the number's),

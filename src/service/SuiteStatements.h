@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "SqlTokens.h"
+#include "data/SqlTokens.h"
 
 // Which statements the service runs.
 enum class StatementPolicy {

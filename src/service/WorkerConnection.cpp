@@ -1,5 +1,7 @@
 #include "WorkerConnection.h"
 
+#include "ReceivedStatement.h"
+
 WorkerConnection::WorkerConnection(const QString& databaseText, const QString& appDir,
                                    StatementBounds bounds)
     : database_(databaseText, appDir),
@@ -9,19 +11,24 @@ WorkerConnection::WorkerConnection(const QString& databaseText, const QString& a
     database_.SetAnswerLimit(bounds.answerCharacters);
 }
 
-void WorkerConnection::OpenResultSet(QString& statement) {
-    Checked(statement, [&] {
-        QString sql = statement;
-        database_.OpenResultSet(sql);
+SqlStatement WorkerConnection::Received(const QString& sql) const {
+    return ReceivedStatement(sql, limits_->Dialect()).value_or(SqlStatement(sql));
+}
+
+void WorkerConnection::OpenResultSet(const SqlStatement& statement) {
+    const QString sql = statement.Text();
+    Checked(sql, [&] {
+        database_.OpenResultSet(Received(sql));
         const auto answer = database_.ResultSet();
         SetResult(answer->FieldNames(), answer->Rows());  // shared, not copied
         database_.ReleaseDataObjects();
     });
 }
 
-bool WorkerConnection::ExecuteStatement(const QString& statement) {
+bool WorkerConnection::ExecuteStatement(const SqlStatement& statement) {
+    const QString sql = statement.Text();
     bool ran = false;
-    Checked(statement, [&] { ran = database_.ExecuteStatement(statement); });
+    Checked(sql, [&] { ran = database_.ExecuteStatement(Received(sql)); });
     return ran;
 }
 

@@ -34,9 +34,13 @@ class WorkerConnection final : public Gateway {
     // Opens the connection; raises DbError when the database refuses it.
     WorkerConnection(const QString& databaseText, const QString& appDir, StatementBounds bounds);
 
+    using Gateway::OpenResultSet;
+
     short ConnectionMode() const override { return DirectMode; }
-    void OpenResultSet(QString& statement) override;
-    bool ExecuteStatement(const QString& statement) override;
+    // The statement's text is what is checked; its literals are bound where the received text
+    // allows (ReceivedStatement).
+    void OpenResultSet(const SqlStatement& statement) override;
+    bool ExecuteStatement(const SqlStatement& statement) override;
     void BeginTransaction() override { database_.BeginTransaction(); }
     void CommitTransaction() override { database_.CommitTransaction(); }
     void RollbackTransaction() override { database_.RollbackTransaction(); }
@@ -76,8 +80,10 @@ class WorkerConnection final : public Gateway {
   private:
     // Why the statement may not run at all; nothing when it may.
     std::optional<QString> Refusal(const QString& sql) const;
+    // Runs the statement received as `sql` through `run` once it passed the checks.
     template <typename Run>
     void Checked(const QString& sql, Run run);
+    SqlStatement Received(const QString& sql) const;
 
     DirectGateway database_;
     StatementBounds bounds_;

@@ -93,12 +93,11 @@ bool ConnectDatabase(RunContext& context, const QString& programDir, Dialogs& di
 // Answers StartedUp when the user holds the right; otherwise the connection is closed and
 // the answer is the exit status: NoRight, or NotConnected when the right query failed.
 int CheckProgramRight(RunContext& context, const QString& programId, Dialogs& dialogs) {
-    const QString statement = QStringLiteral("Select COUNT(*)") + QStringLiteral(" FROM PMC01 A") +
-                              QStringLiteral(" ,PMT03 B") + QStringLiteral(" ,PMT01 C") +
-                              QStringLiteral(" WHERE A.USER_ID=") + SqlLiteral(context.UserId) +
-                              QStringLiteral(" AND A.USER_ID=B.USER_ID") +
-                              QStringLiteral(" AND B.GROUP_ID=C.GROUP_ID AND PROG_ID='") +
-                              QuoteDoubled(programId) + QStringLiteral("'");
+    SqlStatement statement;
+    statement << u"Select COUNT(*) FROM PMC01 A ,PMT03 B ,PMT01 C WHERE A.USER_ID=";
+    statement.Literal(NzText(context.UserId))
+        << u" AND A.USER_ID=B.USER_ID AND B.GROUP_ID=C.GROUP_ID AND PROG_ID=";
+    statement.Literal(programId);
     int status = NoRight;
     try {
         if (TextValue(QueryScalar(context.Db(), statement)) > 0) return StartedUp;

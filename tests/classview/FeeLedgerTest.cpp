@@ -77,8 +77,8 @@ TEST_P(FeeLedgerTest, MonthWritesAreTheSavesWrites) {
     f.logic.feeLines.ComputeTotals();
 
     const QStringList ledger =
-        StudentMonthWrites(db.Db(), QStringLiteral("01"), {"C1", "200812", "S1"}, month,
-                           QStringLiteral("clerk"), &SavingFixture::Now);
+        Texts(StudentMonthWrites(db.Db(), QStringLiteral("01"), {"C1", "200812", "S1"}, month,
+                                 QStringLiteral("clerk"), &SavingFixture::Now));
     db.Db().statements.clear();
     ASSERT_TRUE(f.saving.SaveStudentFees());
     // The save's writes, after its reads and before the month read back.

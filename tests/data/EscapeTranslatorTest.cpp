@@ -14,7 +14,7 @@ struct EscapeCase {
 class EscapeTranslatorTest : public testing::TestWithParam<EscapeCase> {};
 
 TEST_P(EscapeTranslatorTest, TranslatesScalarFunctions) {
-    EXPECT_EQ(TranslateOdbcEscapes(GetParam().sql), GetParam().expected);
+    EXPECT_EQ(TranslateOdbcEscapes(GetParam().sql, SqlDialect::Sqlite), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -41,7 +41,7 @@ TEST(EscapeTranslatorTest, RefusesWhatItDoesNotKnow) {
          {"select {FN LEFT(A,2)} from T", "select {d '2008-12-01'} from T",
           "select {FN SUBSTRING(A,1,2) from T", "select {fn SUBSTRING(a,1,1)} 'open"}) {
         try {
-            TranslateOdbcEscapes(QString::fromUtf8(sql));
+            TranslateOdbcEscapes(QString::fromUtf8(sql), SqlDialect::Sqlite);
             ADD_FAILURE() << "translated " << sql;
         } catch (const DbError& e) {
             EXPECT_TRUE(
@@ -56,12 +56,14 @@ TEST(EscapeTranslatorTest, RefusesWhatItDoesNotKnow) {
 TEST(EscapeTranslatorTest, DeepNestingNeitherCrashesNorLosesText) {
     constexpr int Depth = 100000;
     EXPECT_THROW(
-        TranslateOdbcEscapes(QStringLiteral("select ") + QStringLiteral("{fn").repeated(Depth)),
+        TranslateOdbcEscapes(QStringLiteral("select ") + QStringLiteral("{fn").repeated(Depth),
+                             SqlDialect::Sqlite),
         DbError);
     const QString deep = QStringLiteral("{fn SUBSTRING(").repeated(Depth) + u'A' +
                          QStringLiteral(",1,9)}").repeated(Depth);
-    EXPECT_EQ(TranslateOdbcEscapes(deep), QStringLiteral("SUBSTR(").repeated(Depth) + u'A' +
-                                              QStringLiteral(",1,9)").repeated(Depth));
+    EXPECT_EQ(
+        TranslateOdbcEscapes(deep, SqlDialect::Sqlite),
+        QStringLiteral("SUBSTR(").repeated(Depth) + u'A' + QStringLiteral(",1,9)").repeated(Depth));
 }
 
 }  // namespace

@@ -28,9 +28,8 @@ std::ostream& operator<<(std::ostream& out, const Answer& answer) {
     return out;
 }
 
-Answer Read(Gateway& db, const QString& sql) {
-    QString statement = sql;
-    db.OpenResultSet(statement);
+Answer Read(Gateway& db, const SqlStatement& sql) {
+    db.OpenResultSet(sql);
     const auto rs = db.ResultSet();
     Answer answer{rs->FieldNames(), {}};
     for (; !rs->Eof(); rs->MoveNext()) {
@@ -249,6 +248,26 @@ TEST_P(PostgresPreparedStatementsTest, AFailedStatementRunsOnce) {
               QStringLiteral("1"));
 }
 
+// With every value a parameter, a select-list subquery's too, the server plans the statement
+// once for all values instead of planning it at every run.
+TEST_P(PostgresPreparedStatementsTest, AStatementWithItsValuesBoundIsPlannedOnce) {
+    for (int run = 0; run < 8; ++run) {
+        SqlStatement sql;
+        sql << u"select A.FEE_KIND, (select max(ADJ_AMT) from TFT08 where BRANCH = "
+            << SqlText{QStringLiteral("01")} << u" and STUD_NO = "
+            << SqlText{run % 2 ? QStringLiteral("S1") : QStringLiteral("S2")}
+            << u") from TFC05 A where A.BRANCH = " << SqlText{QStringLiteral("01")};
+        Read(Prepared(), sql);
+    }
+    const QString ours = QStringLiteral(
+        " from pg_prepared_statements where statement like '%max(ADJ_AMT)%' and statement not "
+        "like '%pg_prepared_statements%'");
+    EXPECT_EQ(QueryScalar(Prepared(), QStringLiteral("select count(*)") + ours),
+              QStringLiteral("1"));
+    EXPECT_GT(
+        TextValue(QueryScalar(Prepared(), QStringLiteral("select sum(generic_plans)") + ours)), 0);
+}
+
 TEST_P(PostgresPreparedStatementsTest, TypedLiteralsRunInASave) {
     TransactionGuard guard(Prepared());
     Prepared().ExecuteStatement(
@@ -256,6 +275,56 @@ TEST_P(PostgresPreparedStatementsTest, TypedLiteralsRunInASave) {
     guard.Commit();
     EXPECT_EQ(QueryScalar(AsText(), QStringLiteral("select count(*) from TFT08 where REMK = 'x'")),
               QStringLiteral("3"));
+}
+
+// A statement built with its values answers and writes as its text, the values written in,
+// answers and writes: texts compare as the literals would (trailing blanks, case, quotes,
+// patterns), numbers are the integer or decimal their digits are.
+TEST_P(PreparedStatementsTest, ValuesAnswerAndWriteAsTheirText) {
+    const auto kinds = [](const QString& branch, const QString& kind) {
+        SqlStatement sql;
+        sql << u"select FEE_KIND, FEE_KIND_DESC, (select count(*) from TFT08 where BRANCH = "
+            << SqlText{branch} << u" and FEE_KIND = A.FEE_KIND) from TFC05 A where BRANCH = "
+            << SqlText{branch} << u" and FEE_KIND like " << SqlText{kind} << u" order by 1";
+        return sql;
+    };
+    const auto amounts = [](double above) {
+        SqlStatement sql;
+        sql << u"select DATA_SEQ, ADJ_AMT from TFT08 where ADJ_AMT > " << SqlNumber{above}
+            << u" order by 1, 2";
+        return sql;
+    };
+    for (const SqlStatement& sql :
+         {kinds(QStringLiteral("01"), QStringLiteral("%")), kinds(QStringLiteral("01 "), "%"),
+          kinds(QStringLiteral("01"), QStringLiteral("b2")),
+          kinds(QStringLiteral("01"), QStringLiteral("B2")), kinds(QString(), QStringLiteral("%")),
+          kinds(QStringLiteral("x' or '1'='1"), QStringLiteral("%")), amounts(-13),
+          amounts(1234.25), amounts(0.5), amounts(100000000000000000000.0)}) {
+        SCOPED_TRACE(sql.Text().toStdString());
+        const Answer expected = Read(AsText(), sql.Text());
+        EXPECT_EQ(Read(Prepared(), sql).rows, expected.rows);
+        EXPECT_EQ(Read(Prepared(), sql).rows, expected.rows);  // once prepared
+    }
+
+    const auto insert = [](const QString& kind, const QString& desc, double amount) {
+        SqlStatement sql;
+        sql << u"insert into TFC05 values (" << SqlText{QStringLiteral("07")} << u", "
+            << SqlText{kind} << u", " << SqlText{desc} << u", '1', " << SqlNumber{amount} << u")";
+        return sql;
+    };
+    const SqlStatements writes = {insert(QStringLiteral("P1"), QStringLiteral("O'Neil 收 "), 1200),
+                                  insert(QStringLiteral("P2"), QString(), -0.5),
+                                  insert(QStringLiteral("P3"), QStringLiteral("?"), 12.25)};
+    {
+        TransactionGuard guard(Prepared());
+        EXPECT_TRUE(Prepared().ExecuteStatements(writes));
+        guard.Commit();
+    }
+    const QString read = QStringLiteral("select * from TFC05 where BRANCH = '07' order by 2");
+    const Answer written = Read(AsText(), read);
+    AsText().ExecuteStatement(QStringLiteral("delete from TFC05 where BRANCH = '07'"));
+    for (const SqlStatement& write : writes) AsText().ExecuteStatement(write.Text());
+    EXPECT_EQ(Read(AsText(), read), written);
 }
 
 // A failure inside a save cannot be handed back to the text: the transaction is lost by then.
@@ -312,7 +381,7 @@ TEST_P(PreparedStatementsTest, WritesAtOnceWriteWhatTheirTextsWrite) {
     };
     {
         TransactionGuard guard(Prepared());
-        EXPECT_TRUE(Prepared().ExecuteStatements(writes));
+        EXPECT_TRUE(Prepared().ExecuteStatements(TextStatements(writes)));
         guard.Commit();
     }
     const QString read = QStringLiteral("select * from TFC05 order by BRANCH, FEE_KIND");
@@ -323,7 +392,7 @@ TEST_P(PreparedStatementsTest, WritesAtOnceWriteWhatTheirTextsWrite) {
     {
         // The same writes again, to a state where the first insert fails.
         TransactionGuard guard(Prepared());
-        EXPECT_THROW(Prepared().ExecuteStatements(writes), DbError);
+        EXPECT_THROW(Prepared().ExecuteStatements(TextStatements(writes)), DbError);
     }
     EXPECT_EQ(Read(AsText(), read), written);
 }

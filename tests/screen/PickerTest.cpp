@@ -7,10 +7,10 @@
 namespace {
 
 TEST(PickerStatement, NamesTheBranchTheExcludedCodesAndTheQuotedPrefix) {
-    EXPECT_EQ(PickerStatement(QStringLiteral("01"), QString()),
+    EXPECT_EQ(PickerStatement(QStringLiteral("01"), QString()).Text(),
               QStringLiteral("SELECT FEE_KIND,FEE_KIND_DESC FROM TFC05 WHERE BRANCH='01' AND "
                              "{FN SUBSTRING(FEE_KIND,1,1)}<>'Z' ORDER BY FEE_KIND"));
-    EXPECT_EQ(PickerStatement(QStringLiteral("01"), QStringLiteral("O'")),
+    EXPECT_EQ(PickerStatement(QStringLiteral("01"), QStringLiteral("O'")).Text(),
               QStringLiteral("SELECT FEE_KIND,FEE_KIND_DESC FROM TFC05 WHERE BRANCH='01' AND "
                              "{FN SUBSTRING(FEE_KIND,1,1)}<>'Z' AND FEE_KIND LIKE 'O''%' ORDER BY "
                              "FEE_KIND"));

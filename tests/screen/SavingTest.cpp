@@ -231,8 +231,8 @@ TEST_P(SavingTest, StampsTheUserAndTheClockAndReadsBeforeItWrites) {
     };
     // The month as stored, compared with the one shown; the reads the writes need; the writes;
     // the month read back for the next save.
-    const QStringList month =
-        heads(StudentMonthQueries("01", {QStringLiteral("C1"), QStringLiteral("200812"), "S1"}));
+    const QStringList month = heads(
+        Texts(StudentMonthQueries("01", {QStringLiteral("C1"), QStringLiteral("200812"), "S1"})));
     QStringList expected = month + QStringList{"select COUNT(*) from"} +
                            QStringList(3, QStringLiteral("select SUM(PAY_AMT) from")) +
                            QStringList{"UPDATE TFM06 SET", "Delete From TFT08", "Insert Into TFT08",
@@ -423,12 +423,12 @@ class FaultyGateway : public Gateway {
     // Calls made since the failure was armed.
     int Made() const { return steps_ - armedAt_; }
     short ConnectionMode() const override { return inner_.ConnectionMode(); }
-    void OpenResultSet(QString& statement) override {
+    void OpenResultSet(const SqlStatement& statement) override {
         Step();
         inner_.OpenResultSet(statement);
         SetResult(inner_.ResultSet()->FieldNames(), inner_.ResultSet()->Rows());
     }
-    bool ExecuteStatement(const QString& statement) override {
+    bool ExecuteStatement(const SqlStatement& statement) override {
         Step();
         return inner_.ExecuteStatement(statement);
     }

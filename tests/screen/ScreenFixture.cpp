@@ -23,26 +23,26 @@ class Forwarder : public ForwardingGateway {
 
 }  // namespace
 
-void CountingGateway::OpenResultSet(QString& statement) {
-    statements.append(statement);
-    if (!failOn.isEmpty() && statement.contains(failOn))
+void CountingGateway::OpenResultSet(const SqlStatement& statement) {
+    statements.append(statement.Text());
+    if (!failOn.isEmpty() && statements.last().contains(failOn))
         throw DbError(-2147217900, QStringLiteral("no such table: broken"));
     ForwardingGateway::OpenResultSet(statement);
 }
 
-bool CountingGateway::ExecuteStatement(const QString& statement) {
-    statements.append(statement);
+bool CountingGateway::ExecuteStatement(const SqlStatement& statement) {
+    statements.append(statement.Text());
     return ForwardingGateway::ExecuteStatement(statement);
 }
 
-bool CountingGateway::ExecuteStatements(const QStringList& statements) {
-    this->statements.append(statements);
+bool CountingGateway::ExecuteStatements(const SqlStatements& statements) {
+    this->statements.append(Texts(statements));
     return ForwardingGateway::ExecuteStatements(statements);
 }
 
 std::optional<QVector<QVector<SharedResultSet::Row>>> CountingGateway::ExecuteAndRead(
-    const QStringList& statements, const QStringList& queries) {
-    this->statements.append(statements + queries);
+    const SqlStatements& statements, const SqlStatements& queries) {
+    this->statements.append(Texts(statements + queries));
     return ForwardingGateway::ExecuteAndRead(statements, queries);
 }
 

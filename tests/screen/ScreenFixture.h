@@ -11,14 +11,15 @@
 class CountingGateway : public ForwardingGateway {
   public:
     using ForwardingGateway::ForwardingGateway;
+    using ForwardingGateway::OpenResultSet;
 
-    void OpenResultSet(QString& statement) override;
-    bool ExecuteStatement(const QString& statement) override;
-    bool ExecuteStatements(const QStringList& statements) override;
+    void OpenResultSet(const SqlStatement& statement) override;
+    bool ExecuteStatement(const SqlStatement& statement) override;
+    bool ExecuteStatements(const SqlStatements& statements) override;
     std::optional<QVector<QVector<SharedResultSet::Row>>> ExecuteAndRead(
-        const QStringList& statements, const QStringList& queries) override;
+        const SqlStatements& statements, const SqlStatements& queries) override;
 
-    QStringList statements;
+    QStringList statements;  // their texts
     // How often the window's own gateway was closed (it forwards to this one).
     int windowCloses = 0;
     // Statements whose text contains this fail with a database error.

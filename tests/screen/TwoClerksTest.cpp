@@ -171,11 +171,11 @@ class WriteBeforeTheCall : public ForwardingGateway {
     WriteBeforeTheCall(Gateway& inner, std::function<void()> between)
         : ForwardingGateway(inner), between_(std::move(between)) {}
     std::optional<QVector<QVector<SharedResultSet::Row>>> ExecuteAndRead(
-        const QStringList& statements, const QStringList& queries) override {
+        const SqlStatements& statements, const SqlStatements& queries) override {
         if (between_) std::exchange(between_, nullptr)();
         return ForwardingGateway::ExecuteAndRead(statements, queries);
     }
-    bool ExecuteStatements(const QStringList& statements) override {
+    bool ExecuteStatements(const SqlStatements& statements) override {
         if (between_) std::exchange(between_, nullptr)();
         return ForwardingGateway::ExecuteStatements(statements);
     }

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSet>
+#include <QTextStream>
 #include <QUrl>
 
 #include "ClassMonth.h"
@@ -22,7 +23,30 @@
 #include "TestService.h"
 #include "data/StatementKey.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
+
+// One statement a line: backslashes, carriage returns and line feeds written as \\, \r, \n.
+QString Escaped(QString sql) {
+    return sql.replace(u'\\', QStringLiteral("\\\\"))
+        .replace(u'\r', QStringLiteral("\\r"))
+        .replace(u'\n', QStringLiteral("\\n"));
+}
+
+QStringList ReadLines(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    return lines;
+}
+
+void WriteLines(const QString& path, const QStringList& lines) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    for (const QString& line : lines) file.write((line + u'\n').toUtf8());
+}
 
 class NoPanel : public StatusPanel {
   public:
@@ -70,7 +94,9 @@ class SuiteStatementsTest : public testing::Test {
         f.logic.picker.Open(2, 1, QStringLiteral("A"));
         f.logic.picker.Choose(0, 2);
         ASSERT_TRUE(f.logic.acceptance.Accept(2, 1, QStringLiteral("B2")));
-        f.SetLine(3, QStringLiteral("C3"), QStringLiteral("2"), QStringLiteral("-150"));
+        // A remark with a quote, a Chinese character and trailing blanks, a fractional amount.
+        f.SetLine(3, QStringLiteral("C3"), QStringLiteral("2"), QStringLiteral("-150.5"),
+                  QStringLiteral("0"), u"it's 收費  "_s);
         f.ClearLine(1);
         ASSERT_TRUE(f.saving.SaveStudentFees());
         f.SetLine(1, QStringLiteral("A1"), QStringLiteral("3"), QStringLiteral("1,200"));
@@ -189,6 +215,33 @@ TEST_F(SuiteStatementsTest, TheServicesListHoldsWhatTheProgramsSendAndNothingEls
     for (const QString& unsent : listed - sent)
         ADD_FAILURE() << "on the list but not sent: " << unsent.toStdString();
     EXPECT_EQ(listed.size(), SuiteStatementShapes().size()) << "an entry stands twice";
+}
+
+// Every text the four programs send, byte for byte and in order, as recorded in
+// SuiteTexts.txt: however a statement is built, the service and a remote object of the suite
+// receive the same text. When the texts differ, the ones sent are written beside the test
+// program for comparison.
+TEST_F(SuiteStatementsTest, SendsTheRecordedTextsByteForByte) {
+    UseFeeScreen();
+    UsePayments();
+    UseNotices();
+    UseClassView();
+
+    QStringList sent;
+    for (const QString& sql : relay->Statements()) sent.append(Escaped(sql));
+    const QStringList recorded = ReadLines(QStringLiteral(TF_SUITE_TEXTS));
+    if (sent == recorded) return;
+    const QString written = QDir::current().filePath(QStringLiteral("SuiteTexts.sent.txt"));
+    WriteLines(written, sent);
+    ASSERT_FALSE(recorded.isEmpty()) << TF_SUITE_TEXTS << " cannot be read";
+    for (qsizetype i = 0; i < std::max(sent.size(), recorded.size()); ++i)
+        if (sent.value(i) != recorded.value(i)) {
+            ADD_FAILURE() << "text " << i + 1 << " differs (all sent: " << written.toStdString()
+                          << ")\n  sent:     " << sent.value(i).toStdString()
+                          << "\n  recorded: " << recorded.value(i).toStdString();
+            break;
+        }
+    EXPECT_EQ(sent.size(), recorded.size());
 }
 
 // An entry is written as its own shape, so that it can match at all, in every dialect.

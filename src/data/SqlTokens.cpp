@@ -187,3 +187,17 @@ class Lexer {
 std::optional<QList<SqlToken>> SqlTokens(const QString& sql, SqlDialect dialect) {
     return Lexer(sql, dialect).Run();
 }
+
+bool RunsOnlyAsText(const SqlToken& token, const QString& sql) {
+    const QStringView text = token.Text(sql);
+    switch (token.kind) {
+        case SqlToken::Symbol:
+            return text == u";" || text == u":" || text == u"$" || text == u"@";
+        case SqlToken::Word:
+        case SqlToken::SpecialLiteral:
+        case SqlToken::Parameter:
+            return text.contains(u'$') || text.startsWith(u':') || text.startsWith(u'@');
+        default:
+            return false;
+    }
+}

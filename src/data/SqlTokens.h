@@ -40,3 +40,8 @@ struct SqlToken {
 // engine anything engines read differently (a backslash in a literal, a comment inside a
 // comment, "$", a prefixed literal or name).
 std::optional<QList<SqlToken>> SqlTokens(const QString& sql, SqlDialect dialect);
+
+// True for what a statement to prepare never holds besides its own placeholders: statement
+// ends, casts and names read with ":", "$" or "@", dollar-quoted strings. A text holding one runs
+// as it stands.
+bool RunsOnlyAsText(const SqlToken& token, const QString& sql);

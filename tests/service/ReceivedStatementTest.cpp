@@ -3,23 +3,26 @@
 #include <QStringList>
 #include <optional>
 
-#include "data/StatementTemplate.h"
+#include "ReceivedStatement.h"
 
 namespace {
 
-// A template as a reader sees it: its text and the values bound into it.
+// A statement as a reader sees it: its text with placeholders and the values bound into it.
 struct Made {
     QString text;
     QStringList values;
 };
 
-std::optional<Made> TemplateOf(const QString& sql, bool parameterize) {
-    const std::optional<TemplateLiterals> found = FindTemplateLiterals(sql, parameterize);
-    if (!found) return std::nullopt;
-    Made made;
-    found->WriteText(sql, made.text);
-    for (const TemplateLiterals::Literal& literal : found->literals)
-        made.values.append(literal.Value(sql));
+std::optional<Made> TemplateOf(const QString& sql) {
+    const std::optional<SqlStatement> received = ReceivedStatement(sql, SqlDialect::Sqlite);
+    if (!received) return std::nullopt;
+    // Whatever is taken out, the text the service was sent is the one it stands for.
+    EXPECT_EQ(received->Text(), sql);
+    Made made{received->Sql(), {}};
+    for (const SqlValue& value : received->Values()) {
+        EXPECT_EQ(value.kind, SqlValue::Kind::Text);
+        made.values.append(value.text);
+    }
     return made;
 }
 
@@ -34,11 +37,11 @@ void PrintTo(const TemplateCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class StatementTemplateTest : public testing::TestWithParam<TemplateCase> {};
+class ReceivedStatementTest : public testing::TestWithParam<TemplateCase> {};
 
-TEST_P(StatementTemplateTest, BindsOnlyLiteralsThatCannotChangeTheAnswer) {
+TEST_P(ReceivedStatementTest, BindsOnlyLiteralsThatCannotChangeTheAnswer) {
     const TemplateCase& c = GetParam();
-    const auto made = TemplateOf(QString::fromUtf8(c.sql), true);
+    const auto made = TemplateOf(QString::fromUtf8(c.sql));
     if (!c.text) {
         EXPECT_FALSE(made.has_value());
         return;
@@ -112,15 +115,7 @@ const TemplateCase TemplateCases[] = {
     {"UnbalancedParenthesisIsNotPrepared", "select A from T where (B='x'", nullptr, {}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, StatementTemplateTest, testing::ValuesIn(TemplateCases),
+INSTANTIATE_TEST_SUITE_P(Cases, ReceivedStatementTest, testing::ValuesIn(TemplateCases),
                          [](const auto& info) { return std::string(info.param.name); });
-
-TEST(StatementTemplateTest, WithoutBindingTheTemplateIsTheText) {
-    const QString sql = QStringLiteral("select A from T where B='01'");
-    const auto made = TemplateOf(sql, false);
-    ASSERT_TRUE(made.has_value());
-    EXPECT_EQ(made->text, sql);
-    EXPECT_TRUE(made->values.isEmpty());
-}
 
 }  // namespace
