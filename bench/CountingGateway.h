@@ -11,24 +11,26 @@
 class CountingGateway final : public ForwardingGateway {
   public:
     using ForwardingGateway::ForwardingGateway;
+    using ForwardingGateway::OpenResultSet;
 
     long calls = 0;
 
-    void OpenResultSet(QString& statement) override {
-        if (reuseDepth_ == 0 || !reusable_.contains(statement)) ++calls;
-        if (reuseDepth_ > 0) reusable_.insert(statement);
+    void OpenResultSet(const SqlStatement& statement) override {
+        const QString text = statement.Text();
+        if (reuseDepth_ == 0 || !reusable_.contains(text)) ++calls;
+        if (reuseDepth_ > 0) reusable_.insert(text);
         ForwardingGateway::OpenResultSet(statement);
     }
-    bool ExecuteStatement(const QString& statement) override {
+    bool ExecuteStatement(const SqlStatement& statement) override {
         Wrote();
         return ForwardingGateway::ExecuteStatement(statement);
     }
-    bool ExecuteStatements(const QStringList& statements) override {
+    bool ExecuteStatements(const SqlStatements& statements) override {
         Wrote();
         return ForwardingGateway::ExecuteStatements(statements);
     }
     std::optional<QVector<QVector<SharedResultSet::Row>>> ExecuteAndRead(
-        const QStringList& statements, const QStringList& queries) override {
+        const SqlStatements& statements, const SqlStatements& queries) override {
         Wrote();
         return ForwardingGateway::ExecuteAndRead(statements, queries);
     }
