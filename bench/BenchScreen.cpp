@@ -18,6 +18,11 @@ void BenchScreen::Choose(const QString& classKey) {
     grid_.ReRead();
 }
 
+void BenchScreen::ChooseStudent(int row) {
+    logic_.roster.RowChanged(row);
+    grid_.ReRead();
+}
+
 bool BenchScreen::SaveLines(const QStringList& feeKinds) {
     for (int row = 1; row <= feeKinds.size(); ++row) {
         table_.Cell(row, FeeLineTable::FeeKind) = feeKinds.at(row - 1);

@@ -17,6 +17,8 @@ class BenchScreen {
     BenchScreen(Gateway& db, const QString& branch, const QString& feeMonth);
     // Chooses the class by its key in the class list of the month.
     void Choose(const QString& classKey);
+    // Shows the student of the roster's row (1 is the first).
+    void ChooseStudent(int row);
     // Fills the grid with `lines` lines of the given fee kinds and saves them.
     bool SaveLines(const QStringList& feeKinds);
 

@@ -2,12 +2,13 @@
 // client library running the same text (SQLite always, PostgreSQL when TF_TEST_PG names a
 // server), the cost at a large shared database beside a small one, the remote mode beside the
 // direct one, and threads beside one thread. Run it from a Release build:
-//   build-release/EXEFILE/tf_performance [--no-large] [--remote-only]
+//   build-release/EXEFILE/tf_performance [--no-large] [--only save,startup,...] [--remote-only]
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QMainWindow>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 
@@ -22,6 +23,7 @@
 #include "FormLook.h"
 #include "HttpFloor.h"
 #include "PeriodSelection.h"
+#include "ProcessStart.h"
 #include "RawEngine.h"
 #include "RecordingGateway.h"
 #include "RemoteService.h"
@@ -100,20 +102,11 @@ std::unique_ptr<RawEngine> OpenRaw(const QString& connectionText) {
                                .arg(spec.databaseName, spec.user, spec.password));
 }
 
-// The statements a class choice needs: the roster, then the first student's month as stored
-// (its received sums included) and fee lines.
-QStringList ChainStatements(Gateway& db, const QString& feeMonth) {
-    const SqlStatement roster = RosterStatement(Branch, LargeClass, feeMonth);
-    db.OpenResultSet(roster);
-    const StudentMonth first{LargeClass, feeMonth, db.ResultSet()->Field(0).toString()};
-    db.ReleaseDataObjects();
-    return Texts(SqlStatements{roster} + StudentMonthQueries(Branch, first) +
-                 SqlStatements{FeeLineStatement(Branch, first)});
-}
-
 class FigureRun {
   public:
-    FigureRun(bool large, bool remoteOnly) : large_(large), remoteOnly_(remoteOnly) {}
+    // `only`: the parts to measure (statements, save, classmonth, startup, threads, remote,
+    // large); every part when empty.
+    FigureRun(bool large, QStringList only) : large_(large), only_(std::move(only)) {}
 
     void Engine(const char* engine, const QString& postgresAdmin) {
         std::printf("== %s: building the benchmark database\n", engine);
@@ -121,24 +114,26 @@ class FigureRun {
         BenchDatabase database(postgresAdmin);
         std::printf("   %lld TFT08 rows, %lld classes\n", database.FeeLineRows(),
                     database.Classes());
-        if (remoteOnly_) return Remote(engine, database);
-        Statements(engine, database);
-        Save(engine, database);
-        ClassMonth(engine, database);
-        if (QString::fromLatin1(engine) == u"SQLite") {
+        const bool sqlite = QString::fromLatin1(engine) == u"SQLite";
+        if (Wanted(u"statements")) Statements(engine, database);
+        if (Wanted(u"save")) Save(engine, database);
+        if (Wanted(u"classmonth")) ClassMonth(engine, database);
+        if (sqlite && Wanted(u"startup")) {
             StartUpToWindow(database);
-            Threads(database);
+            WholeProgramStart(database);
         }
-        Remote(engine, database);
-        if (large_) FlatCost(engine, postgresAdmin);
+        if (sqlite && Wanted(u"threads")) Threads(database);
+        if (Wanted(u"remote")) Remote(engine, database);
+        if (large_ && Wanted(u"large")) FlatCost(engine, postgresAdmin);
     }
 
     const QList<Figure>& Figures() const { return figures_; }
 
   private:
     void Add(Figure figure) {
-        std::printf("   %-58s %10.1f %10.1f  %5.2f×\n", qUtf8Printable(figure.name),
-                    figure.measured, figure.baseline, figure.Ratio());
+        std::printf("   %-58s %10.1f %10.1f  %5.2f×  %s\n", qUtf8Printable(figure.name),
+                    figure.measured, figure.baseline, figure.Ratio(),
+                    qUtf8Printable(figure.Spread()));
         std::fflush(stdout);
         figures_.append(std::move(figure));
     }
@@ -154,15 +149,14 @@ class FigureRun {
         const auto perSample = [&](const QString& name,
                                    SqlStatement (*statement)(const QString&, const StudentMonth&)) {
             qsizetype a = 0, b = 0, c = 0;
-            const auto [program, baseline] = MicrosecondsSideBySide(
+            const SideBySideTimes program = MicrosecondsSideBySide(
                 [&] { ReadAll(prepared, statement(Branch, samples[a++ % samples.size()])); },
                 [&] { raw->Read(statement(Branch, samples[b++ % samples.size()]).Text()); }, 200);
-            Add({QStringLiteral("%1 (%2)").arg(name, e), program, baseline, QStringLiteral("µs"),
-                 1.5});
-            const auto [before, baseline2] = MicrosecondsSideBySide(
+            Add({QStringLiteral("%1 (%2)").arg(name, e), program, QStringLiteral("µs"), 1.5});
+            const SideBySideTimes before = MicrosecondsSideBySide(
                 [&] { ReadAll(asText, statement(Branch, samples[c++ % samples.size()])); },
                 [&] { raw->Read(statement(Branch, samples[b++ % samples.size()]).Text()); }, 200);
-            Add({QStringLiteral("%1 (%2, no statement cache)").arg(name, e), before, baseline2,
+            Add({QStringLiteral("%1 (%2, no statement cache)").arg(name, e), before,
                  QStringLiteral("µs"), 1.5});
         };
         perSample(QStringLiteral("fee lines of one student month"), &FeeLineStatement);
@@ -170,23 +164,22 @@ class FigureRun {
 
         const auto same = [&](const QString& name, const SqlStatement& statement, int calls) {
             const QString sql = statement.Text();
-            const auto [program, baseline] = MicrosecondsSideBySide(
+            const SideBySideTimes program = MicrosecondsSideBySide(
                 [&] { ReadAll(prepared, statement); }, [&] { raw->Read(sql); }, calls);
-            Add({QStringLiteral("%1 (%2)").arg(name, e), program, baseline, QStringLiteral("µs"),
-                 1.5});
-            const auto [before, baseline2] = MicrosecondsSideBySide(
+            Add({QStringLiteral("%1 (%2)").arg(name, e), program, QStringLiteral("µs"), 1.5});
+            const SideBySideTimes before = MicrosecondsSideBySide(
                 [&] { ReadAll(asText, statement); }, [&] { raw->Read(sql); }, calls);
-            Add({QStringLiteral("%1 (%2, no statement cache)").arg(name, e), before, baseline2,
+            Add({QStringLiteral("%1 (%2, no statement cache)").arg(name, e), before,
                  QStringLiteral("µs"), 1.5});
         };
         same(QStringLiteral("roster of a 50-student class"),
              RosterStatement(Branch, LargeClass, database.FeeMonth()), 50);
-        same(QStringLiteral("class list"), ClassListStatement(Branch, database.FeeMonth(), true),
-             50);
+        const SqlStatement classList = ClassListStatement(Branch, database.FeeMonth(), true);
+        same(QStringLiteral("class list"), classList, 50);
 
         // A clerk chooses one class after another: each roster is of another class.
         QStringList classes;
-        prepared.OpenResultSet(ClassListStatement(Branch, database.FeeMonth(), true));
+        prepared.OpenResultSet(classList);
         for (auto rs = prepared.ResultSet(); !rs->Eof(); rs->MoveNext())
             classes.append(rs->Field(0).toString());
         prepared.ReleaseDataObjects();
@@ -194,21 +187,43 @@ class FigureRun {
         const auto roster = [&](qsizetype& at) {
             return RosterStatement(Branch, classes.at(at++ % classes.size()), database.FeeMonth());
         };
-        const auto [rosters, rawRosters] = MicrosecondsSideBySide(
-            [&] { ReadAll(prepared, roster(p)); }, [&] { raw->Read(roster(r).Text()); }, 50);
-        Add({QStringLiteral("roster of each class in turn (%1)").arg(e), rosters, rawRosters,
+        Add({QStringLiteral("roster of each class in turn (%1)").arg(e),
+             MicrosecondsSideBySide([&] { ReadAll(prepared, roster(p)); },
+                                    [&] { raw->Read(roster(r).Text()); }, 50),
              QStringLiteral("µs"), 1.5});
 
-        BenchScreen choice(prepared, Branch, database.FeeMonth());
-        const QStringList needed = ChainStatements(prepared, database.FeeMonth());
-        const auto [program, baseline] =
-            MicrosecondsSideBySide([&] { choice.Choose(LargeClass); },
-                                   [&] {
-                                       for (const QString& sql : needed) raw->Read(sql);
-                                   },
-                                   30);
-        Add({QStringLiteral("class choice chain (%1)").arg(e), program, baseline,
-             QStringLiteral("µs"), 1.5});
+        // The baseline runs each statement the choice ran, once: within one load the screen takes
+        // a text read twice from the first answer, as a raw client would keep it.
+        RecordingGateway recorder(prepared);
+        BenchScreen choice(recorder, Branch, database.FeeMonth());
+        recorder.texts.clear();
+        choice.Choose(LargeClass);
+        QStringList needed = recorder.texts;
+        needed.removeDuplicates();
+        std::printf("   the class choice ran %lld statements, %lld of them different\n",
+                    static_cast<long long>(recorder.texts.size()),
+                    static_cast<long long>(needed.size()));
+        const SideBySideTimes program = MicrosecondsSideBySide([&] { choice.Choose(LargeClass); },
+                                                               [&] {
+                                                                   for (const QString& sql : needed)
+                                                                       raw->Read(sql);
+                                                               },
+                                                               30);
+        Add({QStringLiteral("class choice chain (%1)").arg(e), program, QStringLiteral("µs"), 1.5});
+        if (e != u"SQLite") return;
+        // The floor of a result set of Qt values: the engine's client making one of each value.
+        Add({QStringLiteral(
+                 "class list, beside raw SQLite making a Qt value of each value (floor)"),
+             MicrosecondsSideBySide([&] { ReadAll(prepared, classList); },
+                                    [&] { raw->ReadAsQtValues(classList.Text()); }, 50),
+             QStringLiteral("µs"), 1.3});
+        Add({QStringLiteral("class choice chain, beside the same floor"),
+             MicrosecondsSideBySide([&] { choice.Choose(LargeClass); },
+                                    [&] {
+                                        for (const QString& sql : needed) raw->ReadAsQtValues(sql);
+                                    },
+                                    30),
+             QStringLiteral("µs"), 1.3});
     }
 
     // The save of a student month of 30 lines beside the statements it ran, in one transaction.
@@ -222,28 +237,66 @@ class FigureRun {
                     .arg(Branch, kinds.last())
                     .arg(1 + n % 3));
         }
+        // The baseline runs the statements of the second student's save, so that it never
+        // changes the month the screen saves (the first student's) behind its back.
         RecordingGateway recorder(db);
         BenchScreen screen(recorder, Branch, database.FeeMonth());
         screen.Choose(LargeClass);
+        screen.ChooseStudent(2);
         recorder.texts.clear();
         if (!screen.SaveLines(kinds)) {
             std::printf("   the save of 30 lines was refused\n");
             return;
         }
         const QStringList statements = recorder.texts;
+        screen.ChooseStudent(1);
         const std::unique_ptr<RawEngine> raw = OpenRaw(database.ConnectionText());
-        const auto [program, baseline] =
-            MicrosecondsSideBySide([&] { screen.SaveLines(kinds); },
-                                   [&] {
-                                       raw->Execute(QStringLiteral("BEGIN"));
-                                       for (const QString& sql : statements) raw->Read(sql);
-                                       raw->Execute(QStringLiteral("COMMIT"));
-                                   },
-                                   10);
+        const QString e = QString::fromLatin1(engine);
+        const auto inOneTransaction = [&] {
+            raw->Execute(QStringLiteral("BEGIN"));
+            for (const QString& sql : statements) raw->Read(sql);
+            raw->Execute(QStringLiteral("COMMIT"));
+        };
+        const auto save = [&] {
+            if (!screen.SaveLines(kinds)) throw std::runtime_error("the save was refused");
+        };
+        const SideBySideTimes program = MicrosecondsSideBySide(save, inOneTransaction, 10);
         Add({QStringLiteral("save of 30 lines, beside its %1 statements in one transaction (%2)")
                  .arg(statements.size())
-                 .arg(QString::fromLatin1(engine)),
-             program, baseline, QStringLiteral("µs"), 1.5});
+                 .arg(e),
+             program, QStringLiteral("µs"), 1.5});
+        if (e == u"SQLite") {
+            // Without the sync at commit only the CPU's part of the save is left.
+            const QString unsynced = QStringLiteral("PRAGMA synchronous=OFF");
+            db.ExecuteStatement(unsynced);
+            raw->Execute(unsynced);
+            const SideBySideTimes cpu = MicrosecondsSideBySide(save, inOneTransaction, 10);
+            Add({QStringLiteral("save of 30 lines, synchronous=OFF on both sides (SQLite)"), cpu,
+                 QStringLiteral("µs"), 1.5});
+            return;
+        }
+        // The fewest exchanges a client needs: the reads the writes depend on, then the writes
+        // (and the reads after them) with the commit.
+        const auto firstWrite =
+            std::find_if(statements.cbegin(), statements.cend(), [](const QString& sql) {
+                return !sql.trimmed().startsWith(u"select", Qt::CaseInsensitive);
+            });
+        const QStringList reads =
+            QStringList{QStringLiteral("BEGIN")} + QStringList(statements.cbegin(), firstWrite);
+        const QStringList writes =
+            QStringList(firstWrite, statements.cend()) + QStringList{QStringLiteral("COMMIT")};
+        const SideBySideTimes pipelined = MicrosecondsSideBySide(
+            save,
+            [&] {
+                raw->ReadBatch(reads);
+                raw->ReadBatch(writes);
+            },
+            10);
+        Add({QStringLiteral("save of 30 lines, beside libpq pipelining its %1 reads, then its %2 "
+                            "writes and reads with COMMIT (PostgreSQL)")
+                 .arg(reads.size() - 1)
+                 .arg(writes.size() - 1),
+             pipelined, QStringLiteral("µs"), 1.5});
     }
 
     // The class overview's grid of the 50-student class and its copy from the previous month,
@@ -254,10 +307,10 @@ class FigureRun {
         const QString e = QString::fromLatin1(engine);
         const auto none = [] {};
         Add({QStringLiteral("class grid of 50 students (%1), beside 50 ms").arg(e),
-             MicrosecondsSideBySide(ClassGridLoad(db, database.FeeMonth()), none, 3, 11).first,
+             MicrosecondsSideBySide(ClassGridLoad(db, database.FeeMonth()), none, 3, 11).measured,
              50'000, QStringLiteral("µs"), 1.0});
         Add({QStringLiteral("copy of a 50-student class's month (%1), beside 1 s").arg(e),
-             MicrosecondsSideBySide(ClassCopy(db, db, database.FeeMonth()), none, 1, 5).first,
+             MicrosecondsSideBySide(ClassCopy(db, db, database.FeeMonth()), none, 1, 5).measured,
              1'000'000, QStringLiteral("µs"), 1.0});
     }
 
@@ -279,7 +332,7 @@ class FigureRun {
             window.show();
             QCoreApplication::processEvents();
         };
-        const auto [program, bare] = MicrosecondsSideBySide(
+        const SideBySideTimes program = MicrosecondsSideBySide(
             [&] {
                 RunContext run;
                 if (RunStartUp(run, QStringLiteral("TF40110"), QStringLiteral("demo x 01 y"),
@@ -298,7 +351,52 @@ class FigureRun {
             3, 11);
         Add({QStringLiteral("start-up to the window shown, beside a bare window of the same "
                             "controls"),
-             program, bare, QStringLiteral("µs"), 1.5});
+             program, QStringLiteral("µs"), 1.5});
+    }
+
+    // The whole program from exec to its window on the screen, and the most memory it held,
+    // beside a bare Qt window program on the same display, in turns.
+    void WholeProgramStart(BenchDatabase& database) {
+        if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+            std::printf("   the whole program's start skipped: no DISPLAY (run it under Xvfb)\n");
+            return;
+        }
+        QTemporaryDir dir;
+        const QString exefile = dir.filePath(QStringLiteral("EXEFILE"));
+        const QString program = exefile + QStringLiteral("/TF40110");
+        QFile connect(exefile + QStringLiteral("/connect.TXT"));
+        if (!QDir().mkpath(exefile) || !QFile::copy(QStringLiteral(TF_FEE_PROGRAM), program) ||
+            !connect.open(QIODevice::WriteOnly))
+            throw std::runtime_error("no installation for the whole program's start");
+        connect.write(database.ConnectionText().toUtf8() + "\r\n");
+        connect.close();
+        const QStringList user{QStringLiteral("demo"), QStringLiteral("x"), QStringLiteral("01"),
+                               QStringLiteral("y")};
+        const QString bareWindow = QStringLiteral(TF_BARE_WINDOW);
+        std::vector<double> time, bareTime, textTime, memory, bareMemory, textMemory;
+        for (int turn = -2; turn < 21; ++turn) {  // two turns to warm the file cache
+            const ProcessStart fee = StartUntilShown(program, user);
+            const ProcessStart bare = StartUntilShown(bareWindow, {});
+            const ProcessStart text = StartUntilShown(bareWindow, {QStringLiteral("--text")});
+            if (turn < 0) continue;
+            time.push_back(fee.microseconds);
+            bareTime.push_back(bare.microseconds);
+            textTime.push_back(text.microseconds);
+            memory.push_back(fee.peakMebibytes);
+            bareMemory.push_back(bare.peakMebibytes);
+            textMemory.push_back(text.peakMebibytes);
+        }
+        Add({QStringLiteral("the whole program, exec to its window shown, beside a bare Qt window"),
+             MediansOfTurns(time, bareTime), QStringLiteral("µs"), 1.5});
+        Add({QStringLiteral("the whole program's start, beside a bare Qt window showing a line of "
+                            "Chinese (floor)"),
+             MediansOfTurns(time, textTime), QStringLiteral("µs"), 1.5});
+        Add({QStringLiteral("the whole program's peak resident memory, beside a bare Qt window"),
+             MediansOfTurns(memory, bareMemory), QStringLiteral("MiB"), 1.5});
+        Add({QStringLiteral(
+                 "the whole program's peak memory, beside a bare Qt window showing a line "
+                 "of Chinese (floor)"),
+             MediansOfTurns(memory, textMemory), QStringLiteral("MiB"), 1.5});
     }
 
     // Each thread holds its own connection, as the service's workers do.
@@ -356,17 +454,17 @@ class FigureRun {
             // the request and the answer of the real call's sizes.
             const auto [requestBytes, answerBytes] = CallSizes(database, samples.first());
             HttpFloor floor(direct, requestBytes, answerBytes);
-            const auto [floored, baseline] =
+            const SideBySideTimes floored =
                 MicrosecondsSideBySide([&] { floor.Call(); }, direct(), 100);
             Add({QStringLiteral("the same call through a minimal HTTP/1.1 server (the floor), "
                                 "beside direct") +
                      over,
-                 floored, baseline, QStringLiteral("µs"), 3.0});
-            const auto [remote, floorAgain] = MicrosecondsSideBySide(
+                 floored, QStringLiteral("µs"), 3.0});
+            const SideBySideTimes remote = MicrosecondsSideBySide(
                 FeeLineCalls(OpenRemoteGateway(service.Address(), appDir, person), samples),
                 [&] { floor.Call(); }, 100);
             Add({QStringLiteral("one remote fee-line call, beside the floor") + over, remote,
-                 floorAgain, QStringLiteral("µs"), 1.5});
+                 QStringLiteral("µs"), 1.5});
             const auto remoteCall =
                 FeeLineCalls(OpenRemoteGateway(service.Address(), appDir, person), samples);
             const double remoteProcessor = ProcessorMicrosecondsPerCall(remoteCall, 3000);
@@ -380,13 +478,13 @@ class FigureRun {
                  QStringLiteral("µs"), 3.0});
         }
         {
-            const auto [program, baseline] = MicrosecondsSideBySide(
+            const SideBySideTimes program = MicrosecondsSideBySide(
                 FeeLineCalls(OpenRemoteGateway(service.Address(), appDir, person), samples),
                 direct(), 100);
             Add({QStringLiteral("one remote fee-line call over loopback, beside direct") + over,
-                 program, baseline, QStringLiteral("µs"), 3.0});
+                 program, QStringLiteral("µs"), 3.0});
         }
-        if (!remoteOnly_) {
+        if (Wanted(u"classmonth")) {
             // The previous month was given its lines by ClassMonth on this database.
             const std::unique_ptr<Gateway> remote =
                 OpenRemoteGateway(service.Address(), appDir, person);
@@ -394,7 +492,7 @@ class FigureRun {
             Add({QStringLiteral("copy of a 50-student class's month (remote, SQLite), beside 3 s"),
                  MicrosecondsSideBySide(
                      ClassCopy(*remote, direct, database.FeeMonth()), [] {}, 1, 5)
-                     .first,
+                     .measured,
                  3'000'000, QStringLiteral("µs"), 1.0});
         }
         const auto makeCall = [&] {
@@ -425,41 +523,43 @@ class FigureRun {
                                   .arg(small.FeeLineRows() / 1000)
                                   .arg(small.Classes());
         const SqlStatement classList = ClassListStatement(Branch, month, true);
-        const auto [listLarge, listSmall] = MicrosecondsSideBySide(
+        const SideBySideTimes listLarge = MicrosecondsSideBySide(
             [&] { ReadAll(largeDb, classList); }, [&] { ReadAll(smallDb, classList); }, 50);
-        Add({QStringLiteral("class list at %1 (%2)").arg(sizes, e), listLarge, listSmall,
-             QStringLiteral("µs"), 1.2});
+        Add({QStringLiteral("class list at %1 (%2)").arg(sizes, e), listLarge, QStringLiteral("µs"),
+             1.2});
         const SqlStatement roster = RosterStatement(Branch, LargeClass, month);
-        const auto [rosterLarge, rosterSmall] = MicrosecondsSideBySide(
-            [&] { ReadAll(largeDb, roster); }, [&] { ReadAll(smallDb, roster); }, 50);
-        Add({QStringLiteral("roster at %1 (%2)").arg(sizes, e), rosterLarge, rosterSmall,
+        Add({QStringLiteral("roster at %1 (%2)").arg(sizes, e),
+             MicrosecondsSideBySide([&] { ReadAll(largeDb, roster); },
+                                    [&] { ReadAll(smallDb, roster); }, 50),
              QStringLiteral("µs"), 1.2});
         BenchScreen largeChoice(largeDb, Branch, month);
         BenchScreen smallChoice(smallDb, Branch, month);
-        const auto [chainLarge, chainSmall] = MicrosecondsSideBySide(
+        const SideBySideTimes chainLarge = MicrosecondsSideBySide(
             [&] { largeChoice.Choose(LargeClass); }, [&] { smallChoice.Choose(LargeClass); }, 30);
-        Add({QStringLiteral("class choice chain at %1 (%2)").arg(sizes, e), chainLarge, chainSmall,
+        Add({QStringLiteral("class choice chain at %1 (%2)").arg(sizes, e), chainLarge,
              QStringLiteral("µs"), 1.2});
         const StudentMonth student = small.Samples().first();
         const SqlStatement feeLines = FeeLineStatement(Branch, student);
-        const auto [linesLarge, linesSmall] = MicrosecondsSideBySide(
+        const SideBySideTimes linesLarge = MicrosecondsSideBySide(
             [&] { ReadAll(largeDb, feeLines); }, [&] { ReadAll(smallDb, feeLines); }, 200);
-        Add({QStringLiteral("fee lines at %1 (%2)").arg(sizes, e), linesLarge, linesSmall,
-             QStringLiteral("µs"), 1.2});
+        Add({QStringLiteral("fee lines at %1 (%2)").arg(sizes, e), linesLarge, QStringLiteral("µs"),
+             1.2});
         SeedPreviousMonth(largeDb, month);
         SeedPreviousMonth(smallDb, month);
-        const auto [gridLarge, gridSmall] = MicrosecondsSideBySide(
+        const SideBySideTimes gridLarge = MicrosecondsSideBySide(
             ClassGridLoad(largeDb, month), ClassGridLoad(smallDb, month), 3, 11);
         Add({QStringLiteral("class grid of 50 students at %1 (%2)").arg(sizes, e), gridLarge,
-             gridSmall, QStringLiteral("µs"), 1.2});
-        const auto [copyLarge, copySmall] = MicrosecondsSideBySide(
+             QStringLiteral("µs"), 1.2});
+        const SideBySideTimes copyLarge = MicrosecondsSideBySide(
             ClassCopy(largeDb, largeDb, month), ClassCopy(smallDb, smallDb, month), 1, 7);
         Add({QStringLiteral("copy of a 50-student class's month at %1 (%2)").arg(sizes, e),
-             copyLarge, copySmall, QStringLiteral("µs"), 1.2});
+             copyLarge, QStringLiteral("µs"), 1.2});
     }
 
+    bool Wanted(QStringView part) const { return only_.isEmpty() || only_.contains(part); }
+
     bool large_;
-    bool remoteOnly_;
+    QStringList only_;
     QList<Figure> figures_;
 };
 
@@ -475,8 +575,14 @@ int main(int argc, char** argv) {
         if (!message.contains(QLatin1String("propagateSizeHints")))
             std::fprintf(stderr, "%s\n", qUtf8Printable(message));
     });
-    FigureRun run(!app.arguments().contains(QStringLiteral("--no-large")),
-                  app.arguments().contains(QStringLiteral("--remote-only")));
+    const QStringList arguments = app.arguments();
+    const qsizetype only = arguments.indexOf(QStringLiteral("--only"));
+    // --remote-only: the remote figures alone, as --only remote.
+    const QStringList parts =
+        arguments.contains(QStringLiteral("--remote-only")) ? QStringList{QStringLiteral("remote")}
+        : only > 0 && only + 1 < arguments.size()           ? arguments.at(only + 1).split(u',')
+                                                            : QStringList();
+    FigureRun run(!arguments.contains(QStringLiteral("--no-large")), parts);
     try {
         run.Engine("SQLite", {});
         if (const QString server = qEnvironmentVariable("TF_TEST_PG"); !server.isEmpty())

@@ -19,23 +19,32 @@ class RawPostgres final : public RawEngine {
 
     long long Read(const QString& sql) override {
         const QByteArray& name = Prepared(sql);
-        PGresult* result =
-            PQexecPrepared(connection_, name.constData(), 0, nullptr, nullptr, nullptr, 0);
-        const ExecStatusType status = PQresultStatus(result);
-        if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
-            const std::string why = PQresultErrorMessage(result);
-            PQclear(result);
-            throw std::runtime_error(why);
+        return ReadResult(
+            PQexecPrepared(connection_, name.constData(), 0, nullptr, nullptr, nullptr, 0));
+    }
+
+    // Only the SQLite figures are held beside this floor.
+    long long ReadAsQtValues(const QString& sql) override { return Read(sql); }
+
+    void ReadBatch(const QStringList& sqls) override {
+        QList<QByteArray> names;
+        for (const QString& sql : sqls) names.append(Prepared(sql));
+        if (PQenterPipelineMode(connection_) != 1)
+            throw std::runtime_error(PQerrorMessage(connection_));
+        for (const QByteArray& name : std::as_const(names))
+            if (PQsendQueryPrepared(connection_, name.constData(), 0, nullptr, nullptr, nullptr,
+                                    0) != 1)
+                throw std::runtime_error(PQerrorMessage(connection_));
+        if (PQpipelineSync(connection_) != 1) throw std::runtime_error(PQerrorMessage(connection_));
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            ReadResult(PQgetResult(connection_));
+            PQgetResult(connection_);  // the null that ends each statement's results
         }
-        long long bytes = 0;
-        for (int row = 0, rows = PQntuples(result); row < rows; ++row)
-            for (int field = 0, fields = PQnfields(result); field < fields; ++field)
-                if (!PQgetisnull(result, row, field))
-                    bytes += std::string(PQgetvalue(result, row, field),
-                                         static_cast<size_t>(PQgetlength(result, row, field)))
-                                 .size();
-        PQclear(result);
-        return bytes;
+        PGresult* sync = PQgetResult(connection_);
+        const bool synced = PQresultStatus(sync) == PGRES_PIPELINE_SYNC;
+        PQclear(sync);
+        if (!synced || PQexitPipelineMode(connection_) != 1)
+            throw std::runtime_error(PQerrorMessage(connection_));
     }
 
     void Execute(const QString& sql) override {
@@ -47,6 +56,24 @@ class RawPostgres final : public RawEngine {
     }
 
   private:
+    long long ReadResult(PGresult* result) {
+        const ExecStatusType status = PQresultStatus(result);
+        if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
+            const std::string why = PQresultErrorMessage(result);
+            PQclear(result);
+            throw std::runtime_error(why);
+        }
+        long long bytes = 0;
+        for (int row = 0, rows = PQntuples(result); row < rows; ++row)
+            for (int field = 0, fields = PQnfields(result); field < fields; ++field)
+                // A raw client reads the text where libpq keeps it.
+                if (!PQgetisnull(result, row, field))
+                    bytes += PQgetlength(result, row, field) +
+                             (PQgetvalue(result, row, field)[0] != 0 ? 1 : 0);
+        PQclear(result);
+        return bytes;
+    }
+
     const QByteArray& Prepared(const QString& sql) {
         QByteArray& name = names_[sql];
         if (name.isEmpty()) {

@@ -1,12 +1,29 @@
 #include <sqlite3.h>
 
 #include <QHash>
+#include <QVariant>
+#include <QVector>
 #include <stdexcept>
 
 #include "RawEngine.h"
 #include "data/EscapeTranslator.h"
 
 namespace {
+
+QVariant Value(sqlite3_stmt* statement, int i) {
+    switch (sqlite3_column_type(statement, i)) {
+        case SQLITE_INTEGER:
+            return qlonglong(sqlite3_column_int64(statement, i));
+        case SQLITE_FLOAT:
+            return sqlite3_column_double(statement, i);
+        case SQLITE_NULL:
+            return QVariant(QMetaType::fromType<QString>());
+        default:
+            return QString::fromUtf8(
+                reinterpret_cast<const char*>(sqlite3_column_text(statement, i)),
+                sqlite3_column_bytes(statement, i));
+    }
+}
 
 class RawSqlite final : public RawEngine {
   public:
@@ -37,17 +54,29 @@ class RawSqlite final : public RawEngine {
                     case SQLITE_NULL:
                         break;
                     default:
-                        bytes +=
-                            std::string(
-                                reinterpret_cast<const char*>(sqlite3_column_text(statement, i)),
-                                static_cast<size_t>(sqlite3_column_bytes(statement, i)))
-                                .size();
+                        // A raw client reads the text where SQLite keeps it.
+                        if (const unsigned char* text = sqlite3_column_text(statement, i))
+                            bytes += sqlite3_column_bytes(statement, i) + (text[0] != 0 ? 1 : 0);
                 }
             }
         }
         sqlite3_reset(statement);
         if (step != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db_));
         return bytes;
+    }
+
+    long long ReadAsQtValues(const QString& sql) override {
+        sqlite3_stmt* statement = Prepared(sql);
+        QVector<QVector<QVariant>> rows;
+        int step = 0;
+        while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
+            QVector<QVariant> row(sqlite3_column_count(statement));
+            for (int i = 0; i < row.size(); ++i) row[i] = Value(statement, i);
+            rows.append(std::move(row));
+        }
+        sqlite3_reset(statement);
+        if (step != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db_));
+        return rows.size();
     }
 
     void Execute(const QString& sql) override { Read(sql); }

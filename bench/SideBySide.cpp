@@ -25,9 +25,9 @@ double MicrosecondsPerCall(const std::function<void()>& call, int calls) {
 
 }  // namespace
 
-std::pair<double, double> MicrosecondsSideBySide(const std::function<void()>& measured,
-                                                 const std::function<void()>& baseline,
-                                                 int callsPerTurn, int turns) {
+SideBySideTimes MicrosecondsSideBySide(const std::function<void()>& measured,
+                                       const std::function<void()>& baseline, int callsPerTurn,
+                                       int turns) {
     MicrosecondsPerCall(measured, callsPerTurn);  // warm: statements prepared, pages cached
     MicrosecondsPerCall(baseline, callsPerTurn);
     std::vector<double> a, b;
@@ -35,7 +35,17 @@ std::pair<double, double> MicrosecondsSideBySide(const std::function<void()>& me
         a.push_back(MicrosecondsPerCall(measured, callsPerTurn));
         b.push_back(MicrosecondsPerCall(baseline, callsPerTurn));
     }
-    return {Median(a), Median(b)};
+    return MediansOfTurns(a, b);
+}
+
+SideBySideTimes MediansOfTurns(const std::vector<double>& measured,
+                               const std::vector<double>& baseline) {
+    std::vector<double> ratios;
+    for (size_t turn = 0; turn < measured.size(); ++turn)
+        ratios.push_back(baseline[turn] > 0 ? measured[turn] / baseline[turn] : 0);
+    std::sort(ratios.begin(), ratios.end());
+    return {Median(measured), Median(baseline), ratios[ratios.size() / 4],
+            ratios[ratios.size() * 3 / 4]};
 }
 
 double ProcessorMicrosecondsPerCall(const std::function<void()>& call, int calls) {
@@ -80,16 +90,17 @@ double CallsPerSecond(int threads, const std::function<std::function<void()>()>&
 }
 
 void PrintFigures(const QList<Figure>& figures, const QString& howToRun) {
-    std::printf("\n| Figure | Program | Baseline | Ratio | Goal | How to run |\n");
-    std::printf("|---|---|---|---|---|---|\n");
+    std::printf("\n| Figure | Program | Baseline | Ratio | Spread | Goal | How to run |\n");
+    std::printf("|---|---|---|---|---|---|---|\n");
     for (const Figure& f : figures) {
         const char* precision = f.unit == u"calls/s" ? "%.0f %s" : "%.1f %s";
         char measured[64], baseline[64];
         std::snprintf(measured, sizeof measured, precision, f.measured, qUtf8Printable(f.unit));
         std::snprintf(baseline, sizeof baseline, precision, f.baseline, qUtf8Printable(f.unit));
-        std::printf("| %s | %s | %s | %.2f× | %s %.1f× %s | `%s` |\n", qUtf8Printable(f.name),
-                    measured, baseline, f.Ratio(), f.higherIsBetter ? "≥" : "≤", f.goal,
-                    f.Met() ? "met" : "missed", qUtf8Printable(howToRun));
+        std::printf("| %s | %s | %s | %.2f× | %s | %s %.1f× %s | `%s` |\n", qUtf8Printable(f.name),
+                    measured, baseline, f.Ratio(), qUtf8Printable(f.Spread()),
+                    f.higherIsBetter ? "≥" : "≤", f.goal, f.Met() ? "met" : "missed",
+                    qUtf8Printable(howToRun));
     }
     std::fflush(stdout);
 }

@@ -41,15 +41,15 @@ RemoteWire::Answer QtRead(const QByteArray& body) {
 QList<Figure> WireJsonFigures(const RemoteWire::Answer& answer) {
     const QByteArray body = RemoteWire::EncodeResultSet(answer.fieldNames, answer.rows);
     qsizetype sink = 0;
-    const auto [written, qtWritten] = MicrosecondsSideBySide(
+    const SideBySideTimes written = MicrosecondsSideBySide(
         [&] { sink += RemoteWire::EncodeResultSet(answer.fieldNames, answer.rows).size(); },
         [&] { sink += QtWritten(answer).size(); }, 1000);
-    const auto [read, qtRead] =
+    const SideBySideTimes read =
         MicrosecondsSideBySide([&] { sink += RemoteWire::DecodeResultSet(body).rows.size(); },
                                [&] { sink += QtRead(body).rows.size(); }, 1000);
     const QString size = QStringLiteral(" (%1 bytes)").arg(body.size());
     return {{QStringLiteral("a fee-line answer written (RapidJSON), beside QJsonDocument") + size,
-             written, qtWritten, QStringLiteral("µs"), 1.0},
+             written, QStringLiteral("µs"), 1.0},
             {QStringLiteral("a fee-line answer read (RapidJSON), beside QJsonDocument") + size,
-             read, qtRead, QStringLiteral("µs"), 1.0}};
+             read, QStringLiteral("µs"), 1.0}};
 }

@@ -3,6 +3,7 @@
 #include "ChoiceMemory.h"
 #include "DemoScreenshot.h"
 #include "MessageBoxDialogs.h"
+#include "QuitWhenShown.h"
 #include "ScreenOpening.h"
 #include "SuiteProgram.h"
 #include "data/SqliteMemoryStatistics.h"
@@ -24,5 +25,6 @@ int main(int argc, char** argv) {
     window.Load(HandedOverChoice());
     window.show();
     ScheduleDemoScreenshot(window);
+    QuitWhenShown(window);
     return app.exec();
 }

@@ -96,6 +96,10 @@ QVariant DirectGateway::DriverHandle() const {
     return QSqlDatabase::database(connectionName_, false).driver()->handle();
 }
 
+QSqlDriver::DbmsType DirectGateway::Dbms() const {
+    return QSqlDatabase::database(connectionName_, false).driver()->dbmsType();
+}
+
 QString DirectGateway::SqlFor(const SqlStatement& statement) const {
     return escapes_ ? TranslateOdbcEscapes(statement.Text(), *escapes_) : statement.Text();
 }
@@ -234,6 +238,69 @@ void DirectGateway::BeginTurn(qint64 turn, std::chrono::milliseconds wait) {
         RollbackTransaction();
         throw;
     }
+}
+
+bool DirectGateway::RanAloneOnEngine(const SqlStatement& statement, const StatementFrame& frame,
+                                     EngineStatements::Answer& answer) {
+    if (!engine_) return false;
+    AnswerBound bound(answerLimit_);
+    QSqlError error;
+    return Ran(engine_->RunAlone(statement, frame, answer, bound, error), error);
+}
+
+template <typename Run>
+void DirectGateway::RunAloneByParts(const StatementFrame& frame, Run run) {
+    const bool own = !frame.opening.isEmpty();
+    try {
+        if (own) {
+            BeginTransaction();
+            for (const QString& opening : frame.opening) RunText(opening, false);
+        }
+        run();
+        if (own && frame.commit)
+            CommitTransaction();
+        else if (own)
+            RollbackTransaction();
+    } catch (const DbError&) {
+        if (own) RollbackTransaction();
+        RunAfter(frame.after);
+        throw;
+    }
+    RunAfter(frame.after);
+}
+
+void DirectGateway::OpenResultSetAlone(const SqlStatement& statement, const StatementFrame& frame) {
+    ForgetAnswers();
+    CreateDataObjects();
+    EngineStatements::Answer answer;
+    if (RanAloneOnEngine(statement, frame, answer)) {
+        SetResult(std::move(answer.fieldNames), std::move(answer.rows));
+        return;
+    }
+    RunAloneByParts(frame, [&] { OpenResultSet(statement); });
+}
+
+void DirectGateway::ExecuteStatementAlone(const SqlStatement& statement,
+                                          const StatementFrame& frame) {
+    ForgetAnswers();
+    CreateDataObjects();
+    EngineStatements::Answer answer;
+    const bool ran = RanAloneOnEngine(statement, frame, answer);
+    ReleaseDataObjects();
+    if (!ran) RunAloneByParts(frame, [&] { ExecuteStatement(statement); });
+}
+
+void DirectGateway::RunAfter(const QStringList& after) {
+    if (after.isEmpty() || (engine_ && engine_->SendAfter(after))) return;
+    QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
+    QSqlQuery query(db);
+    afterFailed_ = afterFailed_ || !query.exec(after.join(QLatin1String("; ")));
+}
+
+bool DirectGateway::AwaitAfter() {
+    const bool succeeded = !afterFailed_ && (!engine_ || engine_->AwaitAfter());
+    afterFailed_ = false;
+    return succeeded;
 }
 
 void DirectGateway::Close() {

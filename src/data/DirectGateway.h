@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSqlDriver>
 #include <memory>
 #include <optional>
 
@@ -44,9 +45,25 @@ class DirectGateway : public Gateway {
     void BeginTurn(qint64 turn, std::chrono::milliseconds wait) override;
     void Close() override;
 
+    // Runs one query or statement outside any transaction as a transaction of its own:
+    // `frame.opening` (that transaction's settings, SET LOCAL ...) before it and the COMMIT
+    // after it (ROLLBACK when it failed or the frame says so); without `opening` it runs as it is,
+    // its own transaction by the engine. `frame.after` runs behind it however it ended, and
+    // AwaitAfter() tells what it did. On PostgreSQL all of it is one exchange with the server and
+    // `after` is read only by AwaitAfter(); elsewhere the parts run one after the other.
+    void OpenResultSetAlone(const SqlStatement& statement, const StatementFrame& frame);
+    void ExecuteStatementAlone(const SqlStatement& statement, const StatementFrame& frame);
+    // Runs `after` on its own, ending first a transaction left open.
+    void RunAfter(const QStringList& after);
+    // What the `after` run last did: false when any of it failed, or left a transaction open.
+    // Call it before the connection is used again.
+    bool AwaitAfter();
+
     // The Qt driver in use ("QSQLITE", "QPSQL", "QODBC").
     // Kept, not asked of QtSql: finding a connection by its name takes a process-wide lock.
     const QString& DriverName() const { return driver_; }
+    // The engine behind the driver, as far as QtSql tells it (also behind ODBC).
+    QSqlDriver::DbmsType Dbms() const;
     // The engine's own connection (sqlite3*, PGconn*) for what QtSql does not offer.
     QVariant DriverHandle() const;
 
@@ -66,6 +83,12 @@ class DirectGateway : public Gateway {
     // Runs the translated statement as text through QtSql; raises a DbError on failure.
     QSqlQuery RunText(const QString& sql, bool forwardOnly);
     [[noreturn]] void Raise(const class QSqlError& error) const;
+    // Runs the statement alone on the engine, in one exchange; false when the engine declined.
+    bool RanAloneOnEngine(const SqlStatement& statement, const StatementFrame& frame,
+                          EngineStatements::Answer& answer);
+    // Runs `run` as a transaction of its own, one statement at a time, `after` behind it.
+    template <typename Run>
+    void RunAloneByParts(const StatementFrame& frame, Run run);
 
     QString connectionName_;
     QString driver_;
@@ -75,4 +98,5 @@ class DirectGateway : public Gateway {
     // ODBC, whose drivers bind values their own way, so every statement runs as its text there.
     std::unique_ptr<EngineStatements> engine_;
     qint64 answerLimit_ = 0;
+    bool afterFailed_ = false;  // of an `after` run through QtSql
 };

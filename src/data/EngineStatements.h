@@ -36,6 +36,15 @@ class AnswerBound {
     qint64 used_ = 0;
 };
 
+// What a statement run as a transaction of its own carries along (EngineStatements::RunAlone).
+struct StatementFrame {
+    QStringList opening;  // run first in the transaction: its own settings (SET LOCAL ...)
+    QStringList after;    // run behind the transaction, outside it
+    // False: the transaction is rolled back even when its statement ran (a query that is to
+    // change nothing), and everything it did with it.
+    bool commit = true;
+};
+
 // One connection's statements run through the engine's own client library, on the handle
 // QtSql opened, prepared once by their SQL (escapes translated) and run again with their values
 // bound. Qt's value handling and its row-by-row reading cost more than most of the screen's
@@ -89,6 +98,33 @@ class EngineStatements {
         (void)error;
         return Outcome::Declined;
     }
+
+    // Runs one statement in a transaction of its own, all in one exchange with the engine:
+    // BEGIN, `frame.opening` (that transaction's own settings), the statement, then COMMIT (or
+    // ROLLBACK, as the frame says), which rolls back a transaction whose statement failed;
+    // `frame.after` follows outside the
+    // transaction, however it ended, and what it did is AwaitAfter()'s. Declined: nothing ran
+    // (the connection is in a transaction, or the statement does not run prepared).
+    virtual Outcome RunAlone(const SqlStatement& statement, const StatementFrame& frame,
+                             Answer& answer, AnswerBound& bound, QSqlError& error) {
+        (void)statement;
+        (void)frame;
+        (void)answer;
+        (void)bound;
+        (void)error;
+        return Outcome::Declined;
+    }
+
+    // Sends `after` on its own, ending first a transaction left open; AwaitAfter() says what it
+    // did. False when the engine does not send it (the caller runs it then).
+    virtual bool SendAfter(const QStringList& after) {
+        (void)after;
+        return false;
+    }
+
+    // Reads what the `after` sent last did, before anything else uses the connection: false
+    // when any of it failed, or a transaction is still open. True when nothing was sent.
+    virtual bool AwaitAfter() { return true; }
 
     // Drops every prepared statement; statements that change the schema call for it.
     virtual void Clear() = 0;

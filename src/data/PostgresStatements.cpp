@@ -111,12 +111,45 @@ void Drain(pg_conn* connection) {
     while (PGresult* result = PQgetResult(connection)) PQclear(result);
 }
 
+// A statement of no values into the pipeline.
+bool SendText(pg_conn* connection, const QString& sql) {
+    return PQsendQueryParams(connection, sql.toUtf8().constData(), 0, nullptr, nullptr, nullptr,
+                             nullptr, 0) != 0;
+}
+
+// Reads the results of the pipeline's next statement, each handed to `each`; false when the
+// connection failed.
+template <typename Each>
+bool ReadStatement(pg_conn* connection, Each each) {
+    while (PGresult* next = PQgetResult(connection)) {
+        const PostgresResult part(next);
+        each(part);
+    }
+    return PQstatus(connection) != CONNECTION_BAD;
+}
+
+bool Skip(pg_conn* connection) {
+    return ReadStatement(connection, [](const PostgresResult&) {});
+}
+
+// Reads the sync point that closes a part of the pipeline.
+bool ReadSync(pg_conn* connection) {
+    const PostgresResult sync(PQgetResult(connection));
+    return sync && PQresultStatus(sync.Get()) == PGRES_PIPELINE_SYNC;
+}
+
+// A statement the server skipped for the failure of one before it in its part of the pipeline.
+bool Skipped(const PostgresResult& part) {
+    return PQresultStatus(part.Get()) == PGRES_PIPELINE_ABORTED;
+}
+
 }  // namespace
 
 PostgresStatements::PostgresStatements(pg_conn* connection) : connection_(connection) {}
 
 EngineStatements::Outcome PostgresStatements::Run(const SqlStatement& statement, Answer& answer,
                                                   AnswerBound& bound, QSqlError& error) {
+    Settle();
     const PGTransactionStatusType status = PQtransactionStatus(connection_);
     if (status == PQTRANS_IDLE)
         DropForgotten();
@@ -157,6 +190,7 @@ EngineStatements::Outcome PostgresStatements::Run(const SqlStatement& statement,
 
 EngineStatements::Outcome PostgresStatements::RunChanges(const SqlStatements& statements,
                                                          QSqlError& error) {
+    Settle();
     // Outside a transaction each change would be its own; sent at once they would share one.
     if (statements.size() < 2 || PQtransactionStatus(connection_) != PQTRANS_INTRANS)
         return Outcome::Declined;
@@ -207,6 +241,7 @@ EngineStatements::Outcome PostgresStatements::RunChanges(const SqlStatements& st
 // result is the one libpq answers.
 EngineStatements::Outcome PostgresStatements::BeginWith(const QStringList& statements,
                                                         QSqlError& error) {
+    Settle();
     if (PQtransactionStatus(connection_) != PQTRANS_IDLE) return Outcome::Declined;
     DropForgotten();
     const QString sql =
@@ -215,6 +250,133 @@ EngineStatements::Outcome PostgresStatements::BeginWith(const QStringList& state
     if (result.Succeeded()) return Outcome::Ran;
     error = result.Error(PQerrorMessage(connection_));
     return Outcome::Failed;
+}
+
+// Two parts, each closed by a sync point, since after a failure the server skips the rest of
+// its part: the transaction with the statement, then its end (a COMMIT rolls back a transaction
+// whose statement failed) with `after`. A flush request has the server answer the end before it
+// runs `after`, so the caller waits for nothing of it.
+EngineStatements::Outcome PostgresStatements::RunAlone(const SqlStatement& statement,
+                                                       const StatementFrame& frame, Answer& answer,
+                                                       AnswerBound& bound, QSqlError& error) {
+    Settle();
+    if (PQtransactionStatus(connection_) != PQTRANS_IDLE) return Outcome::Declined;
+    DropForgotten();
+    const QByteArray name = Prepared(statement, false);
+    if (name.isEmpty()) return Outcome::Declined;
+
+    const QString begin = QStringLiteral("BEGIN");
+    const QString end = frame.commit ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK");
+    PrepareFixed(begin);
+    PrepareFixed(end);
+    for (const QStringList* fixed : {&frame.opening, &frame.after})
+        for (const QString& sql : *fixed) PrepareFixed(sql);
+    if (!PQenterPipelineMode(connection_)) return Outcome::Declined;
+
+    bool sent = SendFixed(begin);
+    for (const QString& opening : frame.opening) sent = sent && SendFixed(opening);
+    sent = sent && Send(connection_, name, BoundValues(statement.Values())) &&
+           PQpipelineSync(connection_) && SendFixed(end) && PQsendFlushRequest(connection_) &&
+           SendAfterPart(frame.after);
+    if (!sent) {
+        afterPending_ = false;
+        afterFailed_ = true;
+        error = PostgresResult(nullptr).Error(PQerrorMessage(connection_));
+        return Outcome::Failed;
+    }
+
+    std::optional<QSqlError> failure;
+    const auto note = [&](const PostgresResult& part) {
+        if (!part.Succeeded() && !Skipped(part) && !failure)
+            failure = part.Error(PQerrorMessage(connection_));
+    };
+    bool read = true;
+    for (qsizetype i = 0; i <= frame.opening.size() && read; ++i)
+        read = ReadStatement(connection_, note);
+    // The rest of the transaction's part and its end, however the answer was read.
+    const auto finish = [&] {
+        return read && ReadSync(connection_) && ReadStatement(connection_, note);
+    };
+    try {
+        // A bounded answer comes row by row, so that a huge one is refused before it is whole.
+        if (read && bound.Bounded()) PQsetSingleRowMode(connection_);
+        read = read && ReadStatement(connection_, [&](const PostgresResult& part) {
+                   note(part);
+                   if (part.Succeeded() && part.HasRows() && !failure) Append(part, answer, bound);
+               });
+    } catch (...) {
+        read = Skip(connection_);
+        finish();
+        throw;
+    }
+    read = finish();
+    if (!read) {
+        error = PostgresResult(nullptr).Error(PQerrorMessage(connection_));
+        return Outcome::Failed;
+    }
+    if (!failure) return Outcome::Ran;
+    answer = {};
+    Forget(statement.Sql());
+    if (!PreparedStatementStale(*failure)) {
+        error = *failure;
+        return Outcome::Failed;
+    }
+    Settle();  // rolled back: the caller runs the text
+    return Outcome::Declined;
+}
+
+bool PostgresStatements::SendAfter(const QStringList& after) {
+    Settle();
+    if (after.isEmpty()) return true;
+    const bool idle = PQtransactionStatus(connection_) == PQTRANS_IDLE;
+    if (idle)
+        for (const QString& sql : after) PrepareFixed(sql);
+    if (!PQenterPipelineMode(connection_)) return false;
+    QStringList part = after;
+    if (!idle) part.prepend(QStringLiteral("ROLLBACK"));
+    if (!SendAfterPart(part)) afterFailed_ = true;
+    return true;
+}
+
+bool PostgresStatements::SendAfterPart(const QStringList& after) {
+    bool sent = true;
+    for (const QString& sql : after) sent = sent && SendFixed(sql);
+    afterQueries_ = after.size();
+    afterPending_ = sent && PQpipelineSync(connection_);
+    return afterPending_;
+}
+
+void PostgresStatements::PrepareFixed(const QString& sql) {
+    if (fixed_.contains(sql) || fixed_.size() >= MaxStatements) return;
+    const QByteArray name = "tf_fixed_" + QByteArray::number(fixed_.size() + 1);
+    const PostgresResult result(
+        PQprepare(connection_, name.constData(), sql.toUtf8().constData(), 0, nullptr));
+    fixed_.insert(sql, result.Succeeded() ? name : QByteArray());
+}
+
+bool PostgresStatements::SendFixed(const QString& sql) {
+    const QByteArray name = fixed_.value(sql);
+    if (name.isEmpty()) return SendText(connection_, sql);
+    return PQsendQueryPrepared(connection_, name.constData(), 0, nullptr, nullptr, nullptr, 0) != 0;
+}
+
+bool PostgresStatements::AwaitAfter() {
+    Settle();
+    const bool succeeded = !afterFailed_ && PQtransactionStatus(connection_) == PQTRANS_IDLE;
+    afterFailed_ = false;
+    return succeeded;
+}
+
+void PostgresStatements::Settle() {
+    if (PQpipelineStatus(connection_) == PQ_PIPELINE_OFF) return;
+    bool succeeded = true;
+    bool read = afterPending_;
+    for (qsizetype i = 0; i < afterQueries_ && read; ++i)
+        read = ReadStatement(connection_,
+                             [&](const PostgresResult& part) { succeeded &= part.Succeeded(); });
+    afterPending_ = false;
+    read = read && ReadSync(connection_) && PQexitPipelineMode(connection_);
+    afterFailed_ = afterFailed_ || !read || !succeeded;
 }
 
 QByteArray PostgresStatements::Prepared(const SqlStatement& statement, bool inTransaction) {

@@ -31,10 +31,26 @@ class PostgresStatements final : public EngineStatements {
                 QSqlError& error) override;
     Outcome RunChanges(const SqlStatements& statements, QSqlError& error) override;
     Outcome BeginWith(const QStringList& statements, QSqlError& error) override;
+    Outcome RunAlone(const SqlStatement& statement, const StatementFrame& frame, Answer& answer,
+                     AnswerBound& bound, QSqlError& error) override;
+    bool SendAfter(const QStringList& after) override;
+    bool AwaitAfter() override;
     void Clear() override;
 
   private:
     static constexpr qsizetype MaxStatements = 256;
+
+    // The service's own statements of no values, each text the same every time (BEGIN, COMMIT,
+    // what follows a statement run alone), prepared once, outside a transaction, so the server
+    // does not parse them again; a text that does not prepare is sent as it is.
+    void PrepareFixed(const QString& sql);
+    bool SendFixed(const QString& sql);
+    // Sends the statements of `after` into the pipeline, closed by a sync point; they are read
+    // by Settle().
+    bool SendAfterPart(const QStringList& after);
+    // Reads the results of an `after` sent, if any, and leaves the pipeline: the connection is
+    // free for what follows.
+    void Settle();
 
     // A statement prepared on the server: its name, and which of its values are numbers.
     struct Statement {
@@ -53,5 +69,9 @@ class PostgresStatements final : public EngineStatements {
     quint64 lastName_ = 0;
     QHash<QString, Statement> prepared_;
     QSet<QString> unpreparable_;
+    QHash<QString, QByteArray> fixed_;  // by text; empty: it does not prepare
     QList<QByteArray> forgotten_;
+    qsizetype afterQueries_ = 0;  // the statements of an `after` sent and not read yet
+    bool afterPending_ = false;
+    bool afterFailed_ = false;
 };

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLibraryInfo>
 
+#include "ScreenFonts.h"
 #include "startup/StartUp.h"
 
 SuiteProgram::SuiteProgram(QApplication& app, const QString& programId, Dialogs& person)
@@ -13,6 +14,7 @@ SuiteProgram::SuiteProgram(QApplication& app, const QString& programId, Dialogs&
                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTexts_);
     SetMessageSink(&person_);
+    UseScreenFontsInProgram();
 }
 
 int SuiteProgram::StartUp() {

@@ -60,12 +60,18 @@ void DrawExample(QPainter& p) {
 void DrawHelp(QPainter& p) {
     p.setBrush(QColor(0x3C, 0x8C, 0xDC));
     p.drawEllipse(4, 4, 32, 32);
-    QFont font = p.font();
-    font.setPixelSize(26);
-    font.setBold(true);
-    p.setFont(font);
-    p.setPen(Qt::white);
-    p.drawText(QRect(4, 4, 32, 32), Qt::AlignCenter, QStringLiteral("?"));
+    // The question mark is drawn, not written: a face at this size for one glyph cost a start
+    // several milliseconds.
+    p.setPen(QPen(Qt::white, 4, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    QPainterPath hook;
+    hook.arcMoveTo(QRectF(13, 8, 14, 13), 160);
+    hook.arcTo(QRectF(13, 8, 14, 13), 160, -250);
+    hook.lineTo(20, 25);
+    p.drawPath(hook);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawEllipse(QPointF(20, 31), 2.5, 2.5);
 }
 
 void DrawEnd(QPainter& p) {

@@ -69,6 +69,16 @@ std::optional<QString> KindRefusal(const QString& sql, SqlDialect dialect) {
     return std::nullopt;
 }
 
+// PostgreSQL's own bound of the statements of a transaction, to the deadline. Rounded up to
+// whole milliseconds, a call's first statement gets the statement time itself: one text, which
+// the connection keeps prepared.
+QString LocalStatementTimeout(EngineLimits::Clock::time_point deadline) {
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(deadline - EngineLimits::Clock::now());
+    return QStringLiteral("SET LOCAL statement_timeout = %1")
+        .arg(std::max<qint64>(1, left.count()));
+}
+
 // The deadline and the stop, shared by the engines that check them while a statement runs.
 class Deadline {
   public:
@@ -150,6 +160,7 @@ class SqliteLimits final : public EngineLimits {
         checking_ = false;
         deadline_.Disarm();
     }
+    QStringList Opening(Clock::time_point) const override { return {}; }
     // Interrupt() ends a statement without the progress handler seeing the stop.
     bool CutShort() const override { return deadline_.CutShort() || deadline_.Stopping(); }
     void Interrupt() override {
@@ -250,18 +261,17 @@ class SqliteLimits final : public EngineLimits {
     Deadline deadline_;
 };
 
-// PostgreSQL keeps the time itself (statement_timeout) and is cancelled through its protocol;
-// it refuses a second command in a prepared statement. The kind is read from the text; the
-// service's role holds no right beyond data rights on the suite's tables (see
-// docs/remote-service.md).
+// PostgreSQL keeps the time itself, each statement of a call bounded by statement_timeout set
+// locally in the call's transaction (nothing a call leaves in the session reaches the next one),
+// and is cancelled through its protocol; it refuses a second command in a prepared statement.
+// The kind is read from the text; the service's role holds no right beyond data rights on the
+// suite's tables (see docs/remote-service.md).
 class PostgresLimits final : public EngineLimits {
   public:
-    PostgresLimits(PGconn* connection, std::chrono::milliseconds limit)
-        : connection_(connection), cancel_(PQgetCancel(connection)), limit_(limit) {
+    explicit PostgresLimits(PGconn* connection)
+        : connection_(connection), cancel_(PQgetCancel(connection)) {
         // The statements' text is read with standard strings: a backslash is a character.
-        const QByteArray set = "SET statement_timeout = " + QByteArray::number(limit.count()) +
-                               "; SET standard_conforming_strings = on";
-        PQclear(PQexec(connection_, set.constData()));
+        PQclear(PQexec(connection_, "SET standard_conforming_strings = on"));
     }
     ~PostgresLimits() override { PQfreeCancel(cancel_); }
 
@@ -282,14 +292,13 @@ class PostgresLimits final : public EngineLimits {
     // only what the ones before it left.
     void Arm(Clock::time_point deadline) override {
         deadline_.Arm(deadline);
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left >= limit_ || PQtransactionStatus(connection_) != PQTRANS_INTRANS) return;
-        const QByteArray set = "SET LOCAL statement_timeout = " +
-                               QByteArray::number(std::max<qint64>(1, left.count()));
-        PQclear(PQexec(connection_, set.constData()));
+        if (PQtransactionStatus(connection_) != PQTRANS_INTRANS) return;
+        PQclear(PQexec(connection_, LocalStatementTimeout(deadline).toUtf8().constData()));
     }
     void Disarm() override { deadline_.Disarm(); }
+    QStringList Opening(Clock::time_point deadline) const override {
+        return {LocalStatementTimeout(deadline)};
+    }
     bool CutShort() const override { return deadline_.Stopping(); }
     void Interrupt() override {
         deadline_.Stop();
@@ -301,35 +310,43 @@ class PostgresLimits final : public EngineLimits {
   private:
     PGconn* connection_;
     PGcancel* cancel_;
-    const std::chrono::milliseconds limit_;
     Deadline deadline_;
 };
 
-// ODBC: the engine behind the driver is not known; the text alone decides, and the time limit
-// is the driver's business.
+// ODBC: the text alone decides, read by no engine's rules in particular. Where the driver says
+// PostgreSQL is behind it, a call's transaction bounds its time as on PostgreSQL itself, and a
+// statement that fails past its deadline was stopped by that bound; elsewhere the time limit is
+// the driver's business.
 class TextLimits final : public EngineLimits {
   public:
+    explicit TextLimits(bool postgres) : postgres_(postgres) {}
+
     SqlDialect Dialect() const override { return SqlDialect::Unknown; }
     std::optional<QString> Refusal(const QString& sql) override {
         return KindRefusal(sql, Dialect());
     }
-    void Arm(Clock::time_point) override {}
+    void Arm(Clock::time_point deadline) override { deadline_ = deadline; }
     void Disarm() override {}
-    bool CutShort() const override { return false; }
+    QStringList Opening(Clock::time_point deadline) const override {
+        if (!postgres_) return {};
+        return {LocalStatementTimeout(deadline)};
+    }
+    bool CutShort() const override { return postgres_ && Clock::now() >= deadline_; }
     void Interrupt() override {}
     bool ConnectionFailed() const override { return false; }
+
+  private:
+    const bool postgres_;
+    Clock::time_point deadline_ = Clock::time_point::max();
 };
 
 }  // namespace
 
-std::unique_ptr<EngineLimits> MakeEngineLimits(DirectGateway& database,
-                                               std::chrono::milliseconds statementLimit,
-                                               StatementPolicy policy) {
+std::unique_ptr<EngineLimits> MakeEngineLimits(DirectGateway& database, StatementPolicy policy) {
     const QVariant handle = database.DriverHandle();
     if (database.DriverName() == u"QSQLITE")
         return std::make_unique<SqliteLimits>(*static_cast<sqlite3* const*>(handle.data()), policy);
     if (database.DriverName() == u"QPSQL")
-        return std::make_unique<PostgresLimits>(*static_cast<PGconn* const*>(handle.data()),
-                                                statementLimit);
-    return std::make_unique<TextLimits>();
+        return std::make_unique<PostgresLimits>(*static_cast<PGconn* const*>(handle.data()));
+    return std::make_unique<TextLimits>(database.Dbms() == QSqlDriver::PostgreSQL);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -32,6 +33,11 @@ class EngineLimits {
     virtual void Arm(Clock::time_point deadline) = 0;
     virtual void Disarm() = 0;
 
+    // The settings of the transaction of its own that a call's statement runs in outside a batch
+    // (SET LOCAL ...), for the deadline armed; none where the engine bounds it without them, and
+    // it then runs as it is (SQLite: its own transaction by the engine).
+    virtual QStringList Opening(Clock::time_point deadline) const = 0;
+
     // True when the last statement was cut short by the deadline or by Interrupt().
     virtual bool CutShort() const = 0;
 
@@ -43,8 +49,6 @@ class EngineLimits {
     virtual bool ConnectionFailed() const = 0;
 };
 
-// The limits for a connection of the service; `statementLimit` bounds every statement, also on
-// engines that enforce it themselves (PostgreSQL's statement_timeout).
-std::unique_ptr<EngineLimits> MakeEngineLimits(DirectGateway& database,
-                                               std::chrono::milliseconds statementLimit,
-                                               StatementPolicy policy);
+// The limits for a connection of the service; the deadline each statement is armed with bounds
+// it, also on engines that enforce it themselves (PostgreSQL's statement_timeout).
+std::unique_ptr<EngineLimits> MakeEngineLimits(DirectGateway& database, StatementPolicy policy);

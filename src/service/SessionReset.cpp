@@ -1,100 +1,132 @@
 #include "SessionReset.h"
 
-#include <libpq-fe.h>
-
 #include <QDebug>
+#include <QSqlDriver>
 
 #include "data/DbError.h"
 #include "data/DirectGateway.h"
-#include "data/PostgresResult.h"
+#include "data/SharedResultSet.h"
 
 namespace {
 
-// The data provider's number for a failure that carries none of its own.
-constexpr qint32 ProviderErrorNumber = -2147467259;
+// The rows of one of the service's own queries.
+QVector<SharedResultSet::Row> Rows(DirectGateway& database, const QString& sql) {
+    QString statement = sql;
+    database.OpenResultSet(statement);
+    QVector<SharedResultSet::Row> rows = database.ResultSet()->Rows();
+    database.ReleaseDataObjects();
+    return rows;
+}
 
-// DISCARD ALL, less DEALLOCATE ALL and DISCARD PLANS. A transaction a call left open (it never
-// should) is ended first: the reset runs in its own.
-constexpr const char* Discard =
-    "CLOSE ALL; SET SESSION AUTHORIZATION DEFAULT; RESET ALL; UNLISTEN *; DISCARD TEMP; "
-    "DISCARD SEQUENCES; ";
-constexpr const char* Unlock = "SELECT pg_advisory_unlock_all(); ";
+QString QuotedName(QString name) {
+    return u'"' + name.replace(u'"', QLatin1String("\"\"")) + u'"';
+}
+
+// A literal read alike whether standard_conforming_strings is on or off.
+QString QuotedValue(QString value) {
+    value.replace(u'\'', QLatin1String("''"));
+    if (!value.contains(u'\\')) return u'\'' + value + u'\'';
+    return QLatin1String("E'") + value.replace(u'\\', QLatin1String("\\\\")) + u'\'';
+}
 
 class PostgresSessionReset final : public SessionReset {
   public:
-    explicit PostgresSessionReset(PGconn* connection) : connection_(connection) {
-        text_ = QByteArray(Discard) + (MayUnlock() ? Unlock : "") + SettingsNow();
+    explicit PostgresSessionReset(DirectGateway& database) {
+        afterRollback_ = {QStringLiteral("DISCARD SEQUENCES")};
+        if (MayUnlock(database))
+            afterRollback_.append(QStringLiteral("SELECT pg_advisory_unlock_all()"));
+        // DISCARD ALL, less DEALLOCATE ALL and DISCARD PLANS.
+        statements_ = QStringList{QStringLiteral("CLOSE ALL"),
+                                  QStringLiteral("SET SESSION AUTHORIZATION DEFAULT"),
+                                  QStringLiteral("RESET ALL"), QStringLiteral("UNLISTEN *"),
+                                  QStringLiteral("DISCARD TEMP")} +
+                      afterRollback_ + SettingsNow(database);
     }
 
-    bool Send() override {
-        const char* prefix = PQtransactionStatus(connection_) == PQTRANS_IDLE ? "" : "ROLLBACK; ";
-        pending_ = PQsendQuery(connection_, (prefix + text_).constData()) != 0;
-        return pending_;
-    }
-
-    bool Await() override {
-        if (!pending_) return true;
-        pending_ = false;
-        bool succeeded = true;
-        while (PGresult* next = PQgetResult(connection_)) {
-            const PostgresResult part(next);
-            succeeded = succeeded && part.Succeeded();
-        }
-        return succeeded && PQtransactionStatus(connection_) == PQTRANS_IDLE;
-    }
+    const QStringList& Statements() const override { return statements_; }
+    const QStringList& StatementsAfterRollback() const override { return afterRollback_; }
+    bool Clean() override { return true; }  // DirectGateway::AwaitAfter() reads the reset's end
 
   private:
     // A role made by an older db/postgresql-service-role.sql may not release its own session
     // locks; it cannot take them either, but a function it calls could.
-    bool MayUnlock() const {
-        const PostgresResult may(PQexec(
-            connection_,
-            "SELECT has_function_privilege('pg_catalog.pg_advisory_unlock_all()', 'EXECUTE')"));
-        if (may.Succeeded() && PQntuples(may.Get()) == 1 && *PQgetvalue(may.Get(), 0, 0) == 't')
-            return true;
+    static bool MayUnlock(DirectGateway& database) {
+        const auto may = Rows(database, QStringLiteral("SELECT has_function_privilege("
+                                                       "'pg_catalog.pg_advisory_unlock_all()', "
+                                                       "'EXECUTE')"));
+        if (!may.isEmpty() && may.first().value(0).toBool()) return true;
         qWarning().noquote() << "the service's role may not call pg_advisory_unlock_all(): a "
                                 "session lock a call leaves stays until the connection ends; "
                                 "grant it as db/postgresql-service-role.sql does";
         return false;
     }
 
-    // SET statements for every setting the session itself has set.
-    QByteArray SettingsNow() const {
-        const PostgresResult settings(PQexec(connection_,
-                                             "SELECT name, setting FROM pg_settings WHERE source = "
-                                             "'session' AND name <> 'session_authorization'"));
-        if (!settings.Succeeded())
-            throw DbError(ProviderErrorNumber,
-                          QStringLiteral("the session's settings cannot be read: %1")
-                              .arg(QString::fromUtf8(PQerrorMessage(connection_))));
-        QByteArray sets;
-        for (int row = 0; row < PQntuples(settings.Get()); ++row) {
-            char* name = PQescapeIdentifier(connection_, PQgetvalue(settings.Get(), row, 0),
-                                            PQgetlength(settings.Get(), row, 0));
-            char* value = PQescapeLiteral(connection_, PQgetvalue(settings.Get(), row, 1),
-                                          PQgetlength(settings.Get(), row, 1));
-            sets += QByteArray("SET ") + name + " = " + value + "; ";
-            PQfreemem(name);
-            PQfreemem(value);
-        }
+    // SET statements for every setting the session itself has set to other than what RESET
+    // gives it.
+    static QStringList SettingsNow(DirectGateway& database) {
+        QStringList sets;
+        for (const SharedResultSet::Row& row :
+             Rows(database, QStringLiteral("SELECT name, setting FROM pg_settings WHERE source = "
+                                           "'session' AND name <> 'session_authorization' AND "
+                                           "setting IS DISTINCT FROM reset_val")))
+            sets.append(QStringLiteral("SET %1 = %2")
+                            .arg(QuotedName(row.value(0).toString()),
+                                 QuotedValue(row.value(1).toString())));
         return sets;
     }
 
-    PGconn* connection_;
-    QByteArray text_;
-    bool pending_ = false;
+    QStringList statements_;
+    QStringList afterRollback_;
+};
+
+constexpr const char* TemporaryObjects = "SELECT count(*) FROM sqlite_temp_master";
+
+class SqliteSessionReset final : public SessionReset {
+  public:
+    explicit SqliteSessionReset(DirectGateway& database) : database_(database) {}
+
+    const QStringList& Statements() const override { return none_; }
+    const QStringList& StatementsAfterRollback() const override { return none_; }
+    bool Clean() override {
+        try {
+            const auto count = Rows(database_, QString::fromLatin1(TemporaryObjects));
+            return !count.isEmpty() && count.first().value(0).toLongLong() == 0;
+        } catch (const DbError&) {
+            return false;
+        }
+    }
+
+  private:
+    DirectGateway& database_;
+    const QStringList none_;
 };
 
 class NoSessionReset final : public SessionReset {
   public:
-    bool Send() override { return true; }
-    bool Await() override { return true; }
+    const QStringList& Statements() const override { return none_; }
+    const QStringList& StatementsAfterRollback() const override { return none_; }
+    bool Clean() override { return true; }
+
+  private:
+    const QStringList none_;
 };
+
+// Behind ODBC the engine is told by what it knows: only SQLite has sqlite_temp_master.
+bool IsSqlite(DirectGateway& database) {
+    if (database.DriverName() == u"QSQLITE") return true;
+    try {
+        Rows(database, QString::fromLatin1(TemporaryObjects));
+        return true;
+    } catch (const DbError&) {
+        return false;
+    }
+}
 
 }  // namespace
 
 std::unique_ptr<SessionReset> MakeSessionReset(DirectGateway& database) {
-    if (database.DriverName() != u"QPSQL") return std::make_unique<NoSessionReset>();
-    const QVariant handle = database.DriverHandle();
-    return std::make_unique<PostgresSessionReset>(*static_cast<PGconn* const*>(handle.data()));
+    if (database.Dbms() == QSqlDriver::PostgreSQL)
+        return std::make_unique<PostgresSessionReset>(database);
+    if (IsSqlite(database)) return std::make_unique<SqliteSessionReset>(database);
+    return std::make_unique<NoSessionReset>();
 }

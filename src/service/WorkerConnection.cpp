@@ -6,7 +6,7 @@ WorkerConnection::WorkerConnection(const QString& databaseText, const QString& a
                                    StatementBounds bounds)
     : database_(databaseText, appDir),
       bounds_(bounds),
-      limits_(MakeEngineLimits(database_, bounds.time, bounds.statements)),
+      limits_(MakeEngineLimits(database_, bounds.statements)),
       reset_(MakeSessionReset(database_)) {
     database_.SetAnswerLimit(bounds.answerCharacters);
 }
@@ -17,8 +17,13 @@ SqlStatement WorkerConnection::Received(const QString& sql) const {
 
 void WorkerConnection::OpenResultSet(const SqlStatement& statement) {
     const QString sql = statement.Text();
-    Checked(sql, [&] {
-        database_.OpenResultSet(Received(sql));
+    // The suite's queries change nothing; any statement may call what writes.
+    const bool changesNothing = bounds_.statements == StatementPolicy::Suite;
+    Checked(sql, changesNothing, [&](const StatementFrame* frame) {
+        if (frame)
+            database_.OpenResultSetAlone(Received(sql), *frame);
+        else
+            database_.OpenResultSet(Received(sql));
         const auto answer = database_.ResultSet();
         SetResult(answer->FieldNames(), answer->Rows());  // shared, not copied
         database_.ReleaseDataObjects();
@@ -27,9 +32,25 @@ void WorkerConnection::OpenResultSet(const SqlStatement& statement) {
 
 bool WorkerConnection::ExecuteStatement(const SqlStatement& statement) {
     const QString sql = statement.Text();
-    bool ran = false;
-    Checked(sql, [&] { ran = database_.ExecuteStatement(Received(sql)); });
-    return ran;
+    Checked(sql, false, [&](const StatementFrame* frame) {
+        if (frame)
+            database_.ExecuteStatementAlone(Received(sql), *frame);
+        else
+            database_.ExecuteStatement(Received(sql));
+    });
+    return true;
+}
+
+void WorkerConnection::EndCall() {
+    if (connectionFailed_) return;
+    try {
+        if (inTransaction_) RollbackTransaction();  // a batch's, left by a failure
+    } catch (const DbError&) {
+        connectionFailed_ = true;
+        return;
+    }
+    if (!resetSent_) database_.RunAfter(reset_->Statements());
+    connectionFailed_ = !reset_->Clean();
 }
 
 std::optional<QString> WorkerConnection::Refusal(const QString& sql) const {
@@ -41,13 +62,24 @@ std::optional<QString> WorkerConnection::Refusal(const QString& sql) const {
 }
 
 template <typename Run>
-void WorkerConnection::Checked(const QString& sql, Run run) {
+void WorkerConnection::Checked(const QString& sql, bool changesNothing, Run run) {
     if (interrupted_)
         throw DbError(DbError::TimeoutNumber, QStringLiteral("the service is stopping"));
     if (const auto why = Refusal(sql)) throw StatementRefused(*why);
-    limits_->Arm(std::min(EngineLimits::Clock::now() + bounds_.time, callDeadline_));
+    const auto deadline = std::min(EngineLimits::Clock::now() + bounds_.time, callDeadline_);
+    limits_->Arm(deadline);
     try {
-        run();
+        if (inTransaction_) {
+            run(nullptr);
+        } else {
+            const StatementFrame frame =
+                changesNothing
+                    ? StatementFrame{limits_->Opening(deadline), reset_->StatementsAfterRollback(),
+                                     false}
+                    : StatementFrame{limits_->Opening(deadline), reset_->Statements(), true};
+            resetSent_ = true;
+            run(&frame);
+        }
         limits_->Disarm();
     } catch (const DbError& error) {
         limits_->Disarm();

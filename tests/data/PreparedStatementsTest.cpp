@@ -268,6 +268,15 @@ TEST_P(PostgresPreparedStatementsTest, AStatementWithItsValuesBoundIsPlannedOnce
         TextValue(QueryScalar(Prepared(), QStringLiteral("select sum(generic_plans)") + ours)), 0);
 }
 
+// The engine's statements come from a module loaded with the first PostgreSQL connection; had it
+// not loaded, every text would run through QtSql, which prepares nothing on the server.
+TEST_P(PostgresPreparedStatementsTest, StatementsArePreparedOnTheServer) {
+    Read(Prepared(), QStringLiteral("select FEE_KIND_DESC from TFC05 where BRANCH = '01'"));
+    EXPECT_NE(QueryScalar(Prepared(), QStringLiteral("select count(*) from pg_prepared_statements "
+                                                     "where statement like '%FEE_KIND_DESC%'")),
+              QStringLiteral("0"));
+}
+
 TEST_P(PostgresPreparedStatementsTest, TypedLiteralsRunInASave) {
     TransactionGuard guard(Prepared());
     Prepared().ExecuteStatement(

@@ -348,7 +348,9 @@ TEST_F(ServiceProgramTest, SigtermCutsARunawayStatementShort) {
             answered =
                 RemoteWire::DecodeError(QByteArray::fromStdString(result.body), result.status);
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // Long enough for the call to reach a worker on a loaded machine: a stop before it arrives
+    // closes the connection unanswered, which is not what is tested here.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     program.terminate();
     const bool ended = program.waitForFinished(5000);
     if (!ended) program.kill();

@@ -43,7 +43,9 @@ class StatementLimitsTest : public testing::TestWithParam<Backend> {
         const QString keyPath = QDir(database.AppDir()).filePath(QStringLiteral("Enc.rpt"));
         ASSERT_TRUE(WriteKeyFile(keyPath, "limits key\n"));
         key = LoadStatementKey(keyPath);
-        settings = LoopbackServiceSettings(database.ServiceText(), keyPath, database.AppDir());
+        const bool odbc = GetParam().name.startsWith(u"odbc_");
+        settings = LoopbackServiceSettings(
+            odbc ? database.ConnectionText() : database.ServiceText(), keyPath, database.AppDir());
         settings.workers = 1;
         settings.statementLimit = 300ms;
         settings.maxAnswerBytes = 64 * 1024;
@@ -134,7 +136,10 @@ TEST_P(StatementLimitsTest, OnlyOneSelectInsertUpdateOrDeleteRuns) {
               403);
 }
 
-TEST_P(StatementLimitsTest, RunawayStatementIsStoppedWithTheCongestionNumber) {
+// Behind ODBC too where PostgreSQL is behind the driver: the call's transaction bounds it.
+class RunawayTest : public StatementLimitsTest {};
+
+TEST_P(RunawayTest, StatementIsStoppedWithTheCongestionNumber) {
     const Answer stopped = Call(QStringLiteral("Qry_Data"), Runaway);
     EXPECT_EQ(stopped.status, 500);
     EXPECT_EQ(stopped.number, DbError::TimeoutNumber) << stopped.description.toStdString();
@@ -272,6 +277,12 @@ TEST_P(SqliteFileTest, DeletedFileIsNotCreatedAgainAndIsUsedOnceRestored) {
     EXPECT_TRUE(missing.Start().contains(QStringLiteral("does not exist")));
     EXPECT_FALSE(QFileInfo::exists(file));
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, RunawayTest,
+                         testing::Values(Backend{QStringLiteral("sqlite")},
+                                         Backend{QStringLiteral("postgres")},
+                                         Backend{QStringLiteral("odbc_postgres")}),
+                         BackendName);
 
 INSTANTIATE_TEST_SUITE_P(Engines, PostgresBatchTest,
                          testing::Values(Backend{QStringLiteral("postgres")}), BackendName);
