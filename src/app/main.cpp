@@ -1,13 +1,13 @@
 #include <QApplication>
 
-#include "ChoiceMemory.h"
 #include "DemoScreenshot.h"
-#include "MessageBoxDialogs.h"
 #include "QuitWhenShown.h"
-#include "ScreenOpening.h"
-#include "SuiteProgram.h"
 #include "data/SqliteMemoryStatistics.h"
-#include "frmTF40110.h"
+#include "look/MessageBoxDialogs.h"
+#include "look/SuiteProgram.h"
+#include "screen/ChoiceMemory.h"
+#include "screen/ScreenOpening.h"
+#include "screen/frmTF40110.h"
 #include "startup/RuntimeFolder.h"
 
 int main(int argc, char** argv) {
