@@ -489,7 +489,8 @@ class FigureRun {
             const std::unique_ptr<Gateway> remote =
                 OpenRemoteGateway(service.Address(), appDir, person);
             DirectGateway direct(database.ConnectionText(), QDir::currentPath());
-            Add({QStringLiteral("copy of a 50-student class's month (remote, SQLite), beside 3 s"),
+            Add({QStringLiteral("copy of a 50-student class's month (remote, %1), beside 3 s")
+                     .arg(QString::fromLatin1(engine)),
                  MicrosecondsSideBySide(
                      ClassCopy(*remote, direct, database.FeeMonth()), [] {}, 1, 5)
                      .measured,
